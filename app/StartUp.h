@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ErrorDialog.h"
+#include "TFormMeteo.h"
+
+namespace vov {
+
+class VovApplication;
+
+// Exit code after an error at start-up that the user chose to ignore.
+inline constexpr int StartUpFailedExitCode = 217;
+
+// Builds the window and runs the event loop until "Quitter"; returns the exit code.
+// An error while building shows the error dialog and the event loop never runs.
+int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog);
+
+}  // namespace vov

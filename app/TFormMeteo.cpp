@@ -1,0 +1,108 @@
+#include "TFormMeteo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+#include "ErrorBoundary.h"
+#include "LoadReadings.h"
+#include "TReadingGrid.h"
+
+namespace vov {
+
+namespace {
+
+constexpr int ClientWidth = 220;
+constexpr int ClientHeight = 92;
+constexpr int RightGap = 15;  // between the window's right side and the screen's right edge
+constexpr int Top = 5;
+
+}  // namespace
+
+TFormMeteo::TFormMeteo(FormServices services)
+    : QWidget(nullptr), Services(std::move(services))
+{
+    // Sizes are device-independent pixels: Qt scales them to the display density.
+    resize(ClientWidth, ClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->geometry();
+        move(desktop.x() + desktop.width() - width() - RightGap, desktop.y() + Top);
+    }
+    setWindowTitle(QStringLiteral("VOV"));
+
+    ReadingGrid = new TReadingGrid(Readings, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ReadingGrid);
+
+    TrayMenu = new QMenu(this);
+    MenuShow = TrayMenu->addAction(QStringLiteral("Afficher"));
+    connect(MenuShow, &QAction::triggered, this, &TFormMeteo::MenuShowClick);
+    MenuQuit = TrayMenu->addAction(QStringLiteral("Quitter"));
+    connect(MenuQuit, &QAction::triggered, this, &TFormMeteo::MenuQuitClick);
+
+    TrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    TrayIcon->setToolTip(QStringLiteral("Station m\u00E9t\u00E9o"));
+    TrayIcon->setContextMenu(TrayMenu);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // Each click of a double click counts; the right button only opens the menu.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            TrayIconClick();
+    });
+    setWindowIcon(QApplication::windowIcon());
+    TrayIcon->show();
+
+    StationId = ReadStationId(Services.Folder, Services.AskStationId);
+    LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
+    ReadingGrid->update();
+    hide();
+}
+
+TFormMeteo::~TFormMeteo() = default;
+
+void TFormMeteo::RefreshWindow()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
+    ReadingGrid->update();
+}
+
+void TFormMeteo::TrayIconClick()
+{
+    HandleClick();
+}
+
+void TFormMeteo::MenuShowClick()
+{
+    HandleClick();
+}
+
+void TFormMeteo::MenuQuitClick()
+{
+    TrayIcon->hide();
+    Services.RequestTerminate();
+}
+
+void TFormMeteo::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void TFormMeteo::HandleClick()
+{
+    // While an error is on screen its own loop still delivers clicks: a refresh now could
+    // only stack a second error on the first.
+    if (Services.Errors->DialogOpen())
+        return;
+    Services.Errors->Run([this] { RefreshWindow(); });
+}
+
+}  // namespace vov

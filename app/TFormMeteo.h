@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+#include "StationId.h"
+#include "StationReadings.h"
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace vov {
+
+class ErrorBoundary;
+class TReadingGrid;
+
+// What the window needs from outside; tests hand it fakes.
+struct FormServices {
+    std::filesystem::path Folder;                    // where the logs are
+    std::function<std::chrono::year_month_day()> Today;
+    StationIdPrompt AskStationId;                    // the first-start prompt
+    ErrorBoundary* Errors = nullptr;                 // reports what a click's handler throws
+    std::function<void()> RequestTerminate;          // ends the program's event loop
+};
+
+// The weather window and its tray icon. Built hidden; a click on the tray icon or
+// "Afficher" shows it with fresh readings, closing it only hides it, "Quitter" ends
+// the program. The constructor throws what reading the station data throws.
+class TFormMeteo final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFormMeteo(FormServices services);
+    ~TFormMeteo() override;
+
+    void RefreshWindow();
+    void TrayIconClick();
+    void MenuShowClick();
+    void MenuQuitClick();
+
+    TReadingGrid* ReadingGrid = nullptr;
+    QSystemTrayIcon* TrayIcon = nullptr;
+    QMenu* TrayMenu = nullptr;
+    QAction* MenuShow = nullptr;
+    QAction* MenuQuit = nullptr;
+    std::string StationId;
+    StationReadings Readings;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose: hide, never close
+
+private:
+    void HandleClick();
+
+    FormServices Services;
+};
+
+}  // namespace vov

@@ -1,0 +1,99 @@
+#include "CellTexts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "LogNumber.h"
+
+namespace vov {
+
+namespace {
+
+constexpr int BatteryRow = 2;
+constexpr int ReceptionRow = 4;
+
+}  // namespace
+
+StatusColour BatteryColour(const std::string& status)
+{
+    return status == "0" ? StatusColour::Green : StatusColour::Red;
+}
+
+StatusColour ReceptionColour(const std::string& status)
+{
+    if (status == "0")
+        return StatusColour::Green;
+    return status == "1" ? StatusColour::Orange : StatusColour::Red;
+}
+
+const char* StatusColourName(StatusColour colour)
+{
+    switch (colour) {
+    case StatusColour::Green: return "green";
+    case StatusColour::Orange: return "orange";
+    case StatusColour::Red: break;
+    }
+    return "red";
+}
+
+std::string DisplayRounded(const std::string& logged)
+{
+    const std::optional<double> value = ParseLogNumber(logged);
+    if (!value || !std::isfinite(*value))
+        return logged;
+    // Round half to even: the distance to the lower whole number decides, a tie goes even.
+    const double lower = std::floor(*value);
+    const double fraction = *value - lower;
+    double rounded = lower;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0))
+        rounded = lower + 1.0;
+    // 2^63 is exact as a double; [-2^63, 2^63) is what int64 holds.
+    constexpr double Limit = 9223372036854775808.0;
+    if (rounded < -Limit || rounded >= Limit)
+        return logged;
+    return std::to_string(static_cast<std::int64_t>(rounded));
+}
+
+bool IsSquaresCell(int column, int row)
+{
+    return column == 1 && (row == BatteryRow || row == ReceptionRow);
+}
+
+std::string CellText(const StationReadings& readings, int column, int row)
+{
+    if (column == 0) {
+        switch (row) {
+        case 0: return "Temp. : " + readings.Temperature + "\xC2\xB0" "C";
+        case 1: return "Hum. : " + DisplayRounded(readings.Humidity) + " %";
+        case 2: return "Pluie 1h : " + readings.Rain1h + " mm";
+        case 3: return "Vent : " + DisplayRounded(readings.WindSpeed) + " km/h (" + readings.WindDirection + ")";
+        case 4: return "Pres : " + DisplayRounded(readings.Pressure) + " hPa  " + readings.PressureTrend;
+        default: return {};
+        }
+    }
+    if (column == 1) {
+        switch (row) {
+        case 0: return readings.Time + " ";
+        case 1: return "Batteries :";
+        case 3: return "R\xC3\xA9" "ceptions :";
+        default: return {};
+        }
+    }
+    return {};
+}
+
+std::vector<StatusColour> SquareColours(const StationReadings& readings, int row)
+{
+    if (row != BatteryRow && row != ReceptionRow)
+        return {};
+    const int count = std::clamp(readings.TransmitterCount, 0, MaxTransmitters);
+    std::vector<StatusColour> colours;
+    colours.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        colours.push_back(row == BatteryRow ? BatteryColour(readings.BatteryStatus[k])
+                                            : ReceptionColour(readings.ReceptionStatus[k]));
+    return colours;
+}
+
+}  // namespace vov

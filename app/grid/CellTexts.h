@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "StationReadings.h"
+
+namespace vov {
+
+// What the reading grid shows, as text: shared by the window and vov-readings.
+
+inline constexpr int GridColumnCount = 2;
+inline constexpr int GridRowCount = 5;
+
+enum class StatusColour { Green, Orange, Red };
+
+StatusColour BatteryColour(const std::string& status);
+StatusColour ReceptionColour(const std::string& status);
+const char* StatusColourName(StatusColour colour);  // "green", "orange", "red"
+
+// A logged number rounded half to even for display ("55.5" -> "56", "-0.4" -> "0"); the
+// logged text itself when it is no finite number or its rounded value leaves int64.
+std::string DisplayRounded(const std::string& logged);
+
+// The UTF-8 text of a cell; empty for the two cells that hold status squares.
+std::string CellText(const StationReadings& readings, int column, int row);
+
+// True for the right cells of rows 2 (batteries) and 4 (receptions).
+bool IsSquaresCell(int column, int row);
+
+// The squares of such a cell, transmitter 1 first (leftmost).
+std::vector<StatusColour> SquareColours(const StationReadings& readings, int row);
+
+}  // namespace vov

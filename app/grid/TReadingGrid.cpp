@@ -1,0 +1,104 @@
+#include "TReadingGrid.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "CellTexts.h"
+#include "GridGeometry.h"
+
+namespace vov {
+
+namespace {
+
+const QColor Background(0xF0, 0xF0, 0xF0);
+const QColor FrameColour(0xA0, 0xA0, 0xA0);
+const QColor SquareOutline(0x80, 0x80, 0x80);
+
+QColor SquareFill(StatusColour colour)
+{
+    switch (colour) {
+    case StatusColour::Green: return {0x00, 0x80, 0x00};
+    case StatusColour::Orange: return {0xFF, 0xA5, 0x00};
+    case StatusColour::Red: break;
+    }
+    return {0xFF, 0x00, 0x00};
+}
+
+// 8 points at 96 dots per inch, the size the layout is made for; Qt scales it with the
+// rest of the window. The fallbacks draw the arrows and the degree sign where
+// Segoe UI Symbol is not installed.
+QFont CellFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Sans Symbols"), QStringLiteral("Arial Unicode MS")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void DrawSquares(QPainter& painter, const QRect& cell, const std::vector<StatusColour>& colours)
+{
+    const QVector<QRect> squares = GridGeometry::SquareRects(cell, static_cast<int>(colours.size()));
+    for (qsizetype k = 0; k < squares.size(); ++k) {
+        // Filled as two rectangles so the 1-pixel outline and the 6 x 6 interior are exact
+        // at every scale.
+        painter.fillRect(squares[k], SquareOutline);
+        painter.fillRect(squares[k].adjusted(1, 1, -1, -1), SquareFill(colours[static_cast<std::size_t>(k)]));
+    }
+}
+
+}  // namespace
+
+TReadingGrid::TReadingGrid(const StationReadings& readings, QWidget* parent)
+    : QWidget(parent), Readings(readings)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(CellFont());
+}
+
+bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
+{
+    return false;
+}
+
+void TReadingGrid::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setPen(FrameColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int frame = GridGeometry::FrameWidth;
+    const QRect client = rect().adjusted(frame, frame, -frame, -frame);
+    painter.fillRect(client, Background);
+    painter.setClipRect(client);
+    painter.translate(frame, frame);
+    for (int row = 0; row < GridRowCount; ++row) {
+        for (int column = 0; column < GridColumnCount; ++column) {
+            const QRect cell = GridGeometry::CellRect(column, row);
+            painter.save();
+            painter.setClipRect(cell, Qt::IntersectClip);
+            GridDrawCell(painter, column, row, cell);
+            painter.restore();
+        }
+    }
+}
+
+void TReadingGrid::GridDrawCell(QPainter& painter, int column, int row, const QRect& cellRect) const
+{
+    painter.fillRect(cellRect, Background);
+    if (IsSquaresCell(column, row)) {
+        DrawSquares(painter, cellRect, SquareColours(Readings, row));
+        return;
+    }
+    const QString text = QString::fromUtf8(CellText(Readings, column, row));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int top = GridGeometry::CentredTop(cellRect, metrics.height());
+    const int left = column == 0 ? cellRect.left() + GridGeometry::TextMargin
+                                 : cellRect.left() + cellRect.width() - metrics.horizontalAdvance(text);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(left, top + metrics.ascent()), text);
+}
+
+}  // namespace vov

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "StationReadings.h"
+
+namespace vov {
+
+// "VOV_2026-03.txt" for any day of March 2026.
+std::string LogFileName(std::chrono::year_month_day day);
+
+// Today on the local calendar.
+std::chrono::year_month_day LocalToday();
+
+// Reads the header lines and the last line of folder/LogFileName(day) and overwrites
+// the fields of `readings` it reaches. Throws StationError; what has been replaced
+// by then depends on the step that failed.
+void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
+                  std::string_view stationId, StationReadings& readings);
+
+}  // namespace vov

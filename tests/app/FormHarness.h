@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ErrorBoundary.h"
+#include "LogFixture.h"
+#include "TFormMeteo.h"
+#include "VovApplication.h"
+
+inline vov::VovApplication& App()
+{
+    return *static_cast<vov::VovApplication*>(QCoreApplication::instance());
+}
+
+// A window's surroundings on a fixture folder: scripted dialogs that record what they
+// were asked, and a terminate request and an abort that only count.
+struct FormHarness {
+    LogFolder Folder;
+    std::vector<QString> ErrorsShown;
+    vov::ErrorChoice ErrorAnswer = vov::ErrorChoice::Ignore;
+    std::function<void()> WhileErrorShown = [] {};
+    int Aborts = 0;
+    int TerminateRequests = 0;
+    int Prompts = 0;
+    std::string PromptAnswer = "123456";
+    std::function<void()> WhilePrompting = [] {};
+
+    vov::ErrorBoundary Errors{[this](const QString& message) {
+                                  ErrorsShown.push_back(message);
+                                  WhileErrorShown();
+                                  return ErrorAnswer;
+                              },
+                              [this] { ++Aborts; }};
+
+    vov::FormServices Services()
+    {
+        vov::FormServices services;
+        services.Folder = Folder.Path();
+        services.Today = [] { return std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::March, std::chrono::day{15}}; };
+        services.AskStationId = [this] {
+            ++Prompts;
+            WhilePrompting();
+            return PromptAnswer;
+        };
+        services.Errors = &Errors;
+        services.RequestTerminate = [this] { ++TerminateRequests; };
+        return services;
+    }
+
+    std::unique_ptr<vov::TFormMeteo> Build() { return std::make_unique<vov::TFormMeteo>(Services()); }
+};
+
+// The window under construction, for scripted dialogs that click the tray meanwhile.
+inline vov::TFormMeteo* FormBeingBuilt()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<vov::TFormMeteo*>(window))
+            return form;
+    return nullptr;
+}

@@ -1,0 +1,276 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "FormHarness.h"
+#include "StartUp.h"
+
+namespace {
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Harness.Folder.WriteStationId("123456");
+        Harness.Folder.WriteLog(LoggedValues{});
+    }
+
+    FormHarness Harness;
+};
+
+TEST_F(FormTest, StartsHiddenWithTrayIconAndMenu)
+{
+    const auto form = Harness.Build();
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "VOV");
+    EXPECT_EQ(form->size(), QSize(220, 92));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form->pos(), QPoint(screen.right() + 1 - 235, 5));
+    EXPECT_FALSE(form->windowIcon().isNull());
+
+    EXPECT_TRUE(form->TrayIcon->isVisible());
+    EXPECT_EQ(form->TrayIcon->toolTip(), QString::fromUtf8("Station m\xC3\xA9t\xC3\xA9o"));
+    EXPECT_FALSE(form->TrayIcon->icon().isNull());
+    ASSERT_EQ(form->TrayIcon->contextMenu(), form->TrayMenu);
+    const QList<QAction*> items = form->TrayMenu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Afficher");
+    EXPECT_EQ(items[1]->text(), "Quitter");
+
+    EXPECT_EQ(form->StationId, "123456");
+    EXPECT_EQ(form->Readings.Temperature, "21.37");
+    EXPECT_EQ(form->Readings.PressureTrend, "(\xE2\x86\x97)");
+    EXPECT_EQ(Harness.Prompts, 0);
+}
+
+// What each way of clicking does to a hidden window whose log has changed since.
+struct ClickCase {
+    const char* Name;
+    std::function<void(vov::TFormMeteo&)> Click;
+    bool ShowsAndRereads;
+};
+
+void PrintTo(const ClickCase& click, std::ostream* out)
+{
+    *out << click.Name;
+}
+
+class FormClickTest : public FormTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(FormClickTest, ShowsAndRereadsOnlyOnLeftClickOrAfficher)
+{
+    const auto form = Harness.Build();
+    LoggedValues changed;
+    changed.Temperature = "-3.5";
+    Harness.Folder.WriteLog(changed);
+
+    GetParam().Click(*form);
+
+    EXPECT_EQ(form->isVisible(), GetParam().ShowsAndRereads);
+    EXPECT_EQ(form->Readings.Temperature, GetParam().ShowsAndRereads ? "-3.5" : "21.37");
+    EXPECT_TRUE(Harness.ErrorsShown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, FormClickTest,
+    ::testing::Values(
+        ClickCase{"LeftClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Trigger); }, true},
+        ClickCase{"DoubleClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::DoubleClick); }, true},
+        ClickCase{"Afficher", [](vov::TFormMeteo& f) { f.MenuShow->trigger(); }, true},
+        ClickCase{"RightClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Context); }, false},
+        ClickCase{"MiddleClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::MiddleClick); }, false}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+TEST_F(FormTest, ClosingOnlyHidesAndAClickShowsItAgainAtTheSamePlace)
+{
+    const auto form = Harness.Build();
+    form->MenuShow->trigger();
+    const QPoint shownAt = form->pos();
+
+    EXPECT_FALSE(form->close());
+    EXPECT_FALSE(form->isVisible());
+
+    form->TrayIconClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), shownAt);
+    EXPECT_EQ(Harness.TerminateRequests, 0);
+}
+
+TEST_F(FormTest, QuitterHidesTheTrayIconAndEndsTheProgram)
+{
+    const auto form = Harness.Build();
+
+    form->MenuQuit->trigger();
+
+    EXPECT_FALSE(form->TrayIcon->isVisible());
+    EXPECT_EQ(Harness.TerminateRequests, 1);
+}
+
+TEST_F(FormTest, RefreshErrorShowsTheDialogAndOkKeepsTheWindowAndTheReadings)
+{
+    const auto form = Harness.Build();
+    std::filesystem::remove(Harness.Folder.Path() / LogFolder::LogName);
+
+    form->TrayIconClick();
+
+    ASSERT_EQ(Harness.ErrorsShown.size(), 1u);
+    EXPECT_EQ(Harness.ErrorsShown[0], "File not found");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Readings.Temperature, "21.37");
+    EXPECT_EQ(Harness.Aborts, 0);
+}
+
+TEST_F(FormTest, RefreshErrorWithAbortKillsTheProgram)
+{
+    const auto form = Harness.Build();
+    LoggedValues bad;
+    bad.Trend = "1,5";
+    Harness.Folder.WriteLog(bad);
+    Harness.ErrorAnswer = vov::ErrorChoice::Abort;
+
+    form->MenuShowClick();
+
+    ASSERT_EQ(Harness.ErrorsShown.size(), 1u);
+    EXPECT_EQ(Harness.ErrorsShown[0], "\"1,5\" is an invalid float");
+    EXPECT_EQ(Harness.Aborts, 1);
+}
+
+TEST_F(FormTest, NoRefreshStartsWhileTheErrorDialogIsOpen)
+{
+    const auto form = Harness.Build();
+    std::filesystem::remove(Harness.Folder.Path() / LogFolder::LogName);
+    Harness.WhileErrorShown = [&] {
+        form->TrayIconClick();
+        form->MenuShow->trigger();
+    };
+
+    form->TrayIconClick();
+
+    EXPECT_EQ(Harness.ErrorsShown.size(), 1u);
+    EXPECT_EQ(Harness.Aborts, 0);
+}
+
+TEST(ErrorBoundaryTest, AnErrorRaisedWhileTheDialogIsOpenIsShownAfterIt)
+{
+    std::vector<QString> shown;
+    vov::ErrorBoundary* boundary = nullptr;
+    vov::ErrorBoundary errors(
+        [&](const QString& message) {
+            shown.push_back(message);
+            if (shown.size() == 1)
+                boundary->Run([] { throw std::runtime_error("second"); });
+            return vov::ErrorChoice::Ignore;
+        },
+        [] {});
+    boundary = &errors;
+
+    errors.Run([] { throw std::runtime_error("first"); });
+
+    EXPECT_EQ(shown, (std::vector<QString>{"first", "second"}));
+    EXPECT_FALSE(errors.DialogOpen());
+}
+
+TEST(ErrorDialogTextTest, AddsAFullStopOnlyWhenMissing)
+{
+    const QString explanation = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+    EXPECT_EQ(vov::ErrorDialogText("File not found"), "File not found." + explanation);
+    EXPECT_EQ(vov::ErrorDialogText("Disk full."), "Disk full." + explanation);
+    EXPECT_EQ(vov::ErrorDialogText(""), "." + explanation);
+}
+
+TEST(FirstStartTest, PromptAnswerIsKeptWithCrLfAndUsedForReading)
+{
+    FormHarness harness;
+    harness.Folder.WriteLog(LoggedValues{});
+
+    const auto form = harness.Build();
+
+    EXPECT_EQ(harness.Prompts, 1);
+    EXPECT_EQ(FileBytes(harness.Folder.Path() / "ConfigConsole.txt"), "123456\r\n");
+    EXPECT_EQ(form->StationId, "123456");
+    EXPECT_EQ(form->Readings.Humidity, "55.5");
+}
+
+TEST(FirstStartTest, TrayClickWhilePromptingShowsTheWindowThatIsHiddenAgainAfterwards)
+{
+    FormHarness harness;
+    harness.Folder.WriteLog(LoggedValues{});
+    bool shownWhilePrompting = false;
+    std::string temperatureWhilePrompting = "unset";
+    harness.WhilePrompting = [&] {
+        vov::TFormMeteo* form = FormBeingBuilt();
+        ASSERT_NE(form, nullptr);
+        emit form->TrayIcon->activated(QSystemTrayIcon::Trigger);
+        shownWhilePrompting = form->isVisible();
+        temperatureWhilePrompting = form->Readings.Temperature;  // read with the empty identifier
+    };
+
+    const auto form = harness.Build();
+
+    EXPECT_TRUE(shownWhilePrompting);
+    EXPECT_NE(temperatureWhilePrompting, "21.37");  // not the station's column
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Readings.Temperature, "21.37");
+}
+
+// Start-up runs through the real entry with the real terminate request.
+class StartUpTest : public ::testing::Test {
+protected:
+    int Run(std::vector<QString>* startUpErrors, vov::ErrorChoice answer)
+    {
+        vov::FormServices services = Harness.Services();
+        services.RequestTerminate = [] { App().RequestTerminate(); };
+        return vov::RunWidget(App(), std::move(services), [=](const QString& message) {
+            startUpErrors->push_back(message);
+            // The half-built window and its tray icon are gone before the dialog shows.
+            EXPECT_EQ(FormBeingBuilt(), nullptr);
+            return answer;
+        });
+    }
+
+    FormHarness Harness;
+};
+
+TEST_F(StartUpTest, MissingLogEndsWith217AfterOkAnd0AfterAbort)
+{
+    for (const auto& [answer, exitCode] : {std::pair{vov::ErrorChoice::Ignore, 217}, std::pair{vov::ErrorChoice::Abort, 0}}) {
+        std::vector<QString> errors;
+        EXPECT_EQ(Run(&errors, answer), exitCode);
+        EXPECT_EQ(errors, std::vector<QString>{"File not found"});
+        // The identifier was asked once and kept: the next start does not ask again.
+        EXPECT_EQ(Harness.Prompts, 1);
+        EXPECT_EQ(FileBytes(Harness.Folder.Path() / "ConfigConsole.txt"), "123456\r\n");
+    }
+}
+
+TEST_F(StartUpTest, QuitterWhilePromptingCancelsThePromptAndEndsAfterStartUp)
+{
+    Harness.Folder.WriteLog(LoggedValues{});
+    Harness.WhilePrompting = [&] { FormBeingBuilt()->MenuQuit->trigger(); };
+    Harness.PromptAnswer = "";  // the real prompt answers a cancel with the empty text
+    std::vector<QString> errors;
+
+    EXPECT_EQ(Run(&errors, vov::ErrorChoice::Ignore), 0);
+
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(App().Terminated());
+    EXPECT_EQ(FileBytes(Harness.Folder.Path() / "ConfigConsole.txt"), "\r\n");
+}
+
+}  // namespace
