@@ -29,4 +29,4 @@ ensure_packages() {
 }
 
 # What building the widget and its tools needs.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-dejavu-core fonts-liberation2)

@@ -30,7 +30,7 @@ QColor SquareFill(StatusColour colour)
 QFont CellFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans"),
+    font.setFamilies({QStringLiteral("Segoe UI Symbol"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("Noto Sans Symbols"), QStringLiteral("Arial Unicode MS")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
