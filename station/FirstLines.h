@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ReadOnlyFile.h"
+
+namespace vov {
+
+inline constexpr std::size_t DefaultReadBlock = 64 * 1024;
+
+// The first `count` lines of a text file, without their breaks, reading only as far as
+// needed. A line ends at LF, CR or CR LF; byte 26 ends the text (Ctrl-Z, the old end of
+// file mark). Lines the file does not have are empty.
+std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t count,
+                                        std::size_t blockSize = DefaultReadBlock);
+
+}  // namespace vov
