@@ -58,7 +58,7 @@ TFormMeteo::TFormMeteo(FormServices services)
 
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
     LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
-    ReadingGrid->update();
+    ReadingGrid->ReadingsChanged();
     hide();
 }
 
@@ -70,8 +70,14 @@ void TFormMeteo::RefreshWindow()
     show();
     raise();
     activateWindow();
-    LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
-    ReadingGrid->update();
+    try {
+        LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
+    } catch (...) {
+        // The window paints whatever the reader replaced before it failed: describe that.
+        ReadingGrid->ReadingsChanged();
+        throw;
+    }
+    ReadingGrid->ReadingsChanged();
 }
 
 void TFormMeteo::TrayIconClick()

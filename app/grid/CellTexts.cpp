@@ -27,14 +27,15 @@ StatusColour ReceptionColour(const std::string& status)
     return status == "1" ? StatusColour::Orange : StatusColour::Red;
 }
 
-const char* StatusColourName(StatusColour colour)
+const char* StatusColourName(StatusColour colour, Language language)
 {
+    const bool french = language == Language::French;
     switch (colour) {
-    case StatusColour::Green: return "green";
+    case StatusColour::Green: return french ? "vert" : "green";
     case StatusColour::Orange: return "orange";
     case StatusColour::Red: break;
     }
-    return "red";
+    return french ? "rouge" : "red";
 }
 
 std::string DisplayRounded(const std::string& logged)
@@ -94,6 +95,17 @@ std::vector<StatusColour> SquareColours(const StationReadings& readings, int row
         colours.push_back(row == BatteryRow ? BatteryColour(readings.BatteryStatus[k])
                                             : ReceptionColour(readings.ReceptionStatus[k]));
     return colours;
+}
+
+std::string RowWords(const StationReadings& readings, int row, Language colourLanguage)
+{
+    std::string words = CellText(readings, 0, row) + "\t";
+    if (!IsSquaresCell(1, row))
+        return words + CellText(readings, 1, row);
+    const std::vector<StatusColour> colours = SquareColours(readings, row);
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        words += (k == 0 ? "" : " ") + std::string(StatusColourName(colours[k], colourLanguage));
+    return words;
 }
 
 }  // namespace vov

@@ -13,10 +13,12 @@ inline constexpr int GridColumnCount = 2;
 inline constexpr int GridRowCount = 5;
 
 enum class StatusColour { Green, Orange, Red };
+enum class Language { English, French };
 
 StatusColour BatteryColour(const std::string& status);
 StatusColour ReceptionColour(const std::string& status);
-const char* StatusColourName(StatusColour colour);  // "green", "orange", "red"
+// "green", "orange", "red"; in French "vert", "orange", "rouge".
+const char* StatusColourName(StatusColour colour, Language language = Language::English);
 
 // A logged number rounded half to even for display ("55.5" -> "56", "-0.4" -> "0"); the
 // logged text itself when it is no finite number or its rounded value leaves int64.
@@ -30,5 +32,9 @@ bool IsSquaresCell(int column, int row);
 
 // The squares of such a cell, transmitter 1 first (leftmost).
 std::vector<StatusColour> SquareColours(const StationReadings& readings, int row);
+
+// A row as words: the left cell's text, a tab, then the right cell's text or its squares'
+// colours from left to right separated by single spaces.
+std::string RowWords(const StationReadings& readings, int row, Language colourLanguage);
 
 }  // namespace vov

@@ -1,6 +1,7 @@
 #include "TReadingGrid.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <QPaintEvent>
 
 #include "CellTexts.h"
@@ -57,11 +58,22 @@ TReadingGrid::TReadingGrid(const StationReadings& readings, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(CellFont());
+    setAccessibleName(QStringLiteral("Relev\u00E9s de la station m\u00E9t\u00E9o"));
+    ReadingsChanged();
 }
 
 bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
 {
     return false;
+}
+
+void TReadingGrid::ReadingsChanged()
+{
+    QStringList rows;
+    for (int row = 0; row < GridRowCount; ++row)
+        rows.append(QString::fromUtf8(RowWords(Readings, row, Language::French)));
+    setAccessibleDescription(rows.join(QLatin1Char('\n')));
+    update();
 }
 
 void TReadingGrid::paintEvent(QPaintEvent* /*event*/)

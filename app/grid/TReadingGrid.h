@@ -19,6 +19,9 @@ public:
     // Every cell refuses the selection: the grid never highlights anything.
     static bool GridSelectCell(int column, int row);
 
+    // Repaints, and tells screen readers the five rows as they will show.
+    void ReadingsChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

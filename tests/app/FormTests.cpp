@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QAccessible>
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
@@ -13,6 +14,7 @@
 
 #include "FormHarness.h"
 #include "StartUp.h"
+#include "TReadingGrid.h"
 
 namespace {
 
@@ -110,6 +112,27 @@ TEST_F(FormTest, ClosingOnlyHidesAndAClickShowsItAgainAtTheSamePlace)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->pos(), shownAt);
     EXPECT_EQ(Harness.TerminateRequests, 0);
+}
+
+TEST_F(FormTest, ScreenReadersGetTheFiveRowsAfterEveryRefresh)
+{
+    const auto form = Harness.Build();
+    LoggedValues changed;
+    changed.Humidity = "80.5";
+    changed.ReceptionBattery = {{"2", "1"}};
+    Harness.Folder.WriteLog(changed);
+
+    form->TrayIconClick();
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form->ReadingGrid);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(grid->text(QAccessible::Description),
+              QString::fromUtf8("Temp. : 21.37\u00B0C\t14h35 \n"
+                                "Hum. : 80 %\tBatteries :\n"
+                                "Pluie 1h : 0.2 mm\trouge\n"
+                                "Vent : 12 km/h (NNO)\tR\u00E9ceptions :\n"
+                                "Pres : 1013 hPa  (\u2197)\trouge"));
 }
 
 TEST_F(FormTest, QuitterHidesTheTrayIconAndEndsTheProgram)

@@ -97,4 +97,18 @@ TEST(SquareColoursTest, OnlyTheCountedTransmittersAndOnlyInTheirRows)
     EXPECT_FALSE(vov::IsSquaresCell(1, 3));
 }
 
+TEST(RowWordsTest, SquaresAreNamedFromLeftToRight)
+{
+    vov::StationReadings readings = SampleReadings();
+    readings.TransmitterCount = 3;
+    readings.BatteryStatus = {"0", "1", "0"};
+    readings.ReceptionStatus = {"0", "1", "2"};
+    EXPECT_EQ(vov::RowWords(readings, 0, vov::Language::English), "Temp. : 21.37\xC2\xB0" "C\t14h35 ");
+    EXPECT_EQ(vov::RowWords(readings, 2, vov::Language::English), "Pluie 1h : 0.2 mm\tgreen red green");
+    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::English), "Pres : 998 hPa  (\xE2\x86\x97)\tgreen orange red");
+    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::French), "Pres : 998 hPa  (\xE2\x86\x97)\tvert orange rouge");
+    readings.TransmitterCount = 0;
+    EXPECT_EQ(vov::RowWords(readings, 2, vov::Language::English), "Pluie 1h : 0.2 mm\t");
+}
+
 }  // namespace
