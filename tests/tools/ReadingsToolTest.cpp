@@ -1,0 +1,358 @@
+// Runs the built vov-readings on small log folders, as a script would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CaseName.h"
+#include "ScratchFolder.h"
+#include "ToolRun.h"
+
+namespace vov::test {
+namespace {
+
+const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
+constexpr const char* UsageLine = "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]\n";
+
+// The last record of a fixture log, and what the tool must print for it.
+struct Record {
+    std::string Stamp = "2026-03-14 09:05";
+    std::string Time = "09h05";
+    std::string Temperature = "12.34";
+    std::string Humidity = "55.5";
+    std::string Rain1h = "0.2";
+    std::string WindSpeed = "7.6";
+    std::string WindDirection = "NNO";
+    std::string Pressure = "1013.4";
+    std::string Trend = "0.7";
+    std::string Arrow = "(↗)";
+    std::vector<std::pair<std::string, std::string>> Transmitters{
+        {"0", "0"}, {"1", "2"}};  // battery, reception
+};
+
+// Identifier in column 2 ("123456 Hum"), pressure in 27, then "recep k" and "trans k"
+// pairs; an older record comes first so that only the last one can be shown.
+std::string FixtureLog(const Record& last) {
+    std::vector<std::string> headerA(29);
+    std::vector<std::string> headerC(29);
+    for (std::size_t i = 0; i < headerA.size(); ++i) {
+        headerA[i] = "c" + std::to_string(i);
+    }
+    headerA[0] = "Date Heure";
+    headerA[1] = "Temp ext";
+    headerA[2] = "123456 Hum";
+    headerA[19] = "Vent";
+    headerA[20] = "Dir vent";
+    headerA[26] = "Pluie 1 h";
+    headerA[27] = "BARO hPa";
+    headerA[28] = "Tendance";
+    for (std::size_t k = 1; k <= last.Transmitters.size(); ++k) {
+        headerA.push_back("Réception " + std::to_string(k));
+        headerA.push_back("Pile " + std::to_string(k));
+        headerC.push_back("recep " + std::to_string(k));
+        headerC.push_back("trans " + std::to_string(k));
+    }
+    const auto record = [&](const Record& r) {
+        std::vector<std::string> fields(29, "0");
+        fields[0] = r.Stamp;
+        fields[1] = r.Temperature;
+        fields[2] = r.Humidity;
+        fields[19] = r.WindSpeed;
+        fields[20] = r.WindDirection;
+        fields[26] = r.Rain1h;
+        fields[27] = r.Pressure;
+        fields[28] = r.Trend;
+        for (const auto& [battery, reception] : r.Transmitters) {
+            fields.push_back(reception);
+            fields.push_back(battery);
+        }
+        return fields;
+    };
+    const auto join = [](const std::vector<std::string>& fields) {
+        std::string line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            line += (i > 0 ? ";" : "") + fields[i];
+        }
+        return line + "\r\n";
+    };
+    Record older = last;
+    older.Stamp = "2026-03-14 09:00";
+    older.Temperature = "99.99";
+    older.Trend = "-5";
+    for (auto& transmitter : older.Transmitters) {
+        transmitter = {"9", "9"};
+    }
+    return join(headerA) + "units\r\n" + join(headerC) + join(record(older)) + join(record(last));
+}
+
+std::string ExpectedReport(const Record& r) {
+    std::string report = "Temperature=" + r.Temperature + "\nHumidity=" + r.Humidity +
+                         "\nRain1h=" + r.Rain1h + "\nWindSpeed=" + r.WindSpeed +
+                         "\nWindDirection=" + r.WindDirection + "\nPressure=" + r.Pressure +
+                         "\nPressureTrend=" + r.Arrow + "\nTime=" + r.Time +
+                         "\nTransmitterCount=" + std::to_string(r.Transmitters.size()) + "\n";
+    for (std::size_t k = 0; k < r.Transmitters.size(); ++k) {
+        report += "BatteryStatus" + std::to_string(k + 1) + "=" + r.Transmitters[k].first + "\n";
+    }
+    for (std::size_t k = 0; k < r.Transmitters.size(); ++k) {
+        report += "ReceptionStatus" + std::to_string(k + 1) + "=" + r.Transmitters[k].second + "\n";
+    }
+    return report;
+}
+
+Record April() {
+    Record r;
+    r.Stamp = "2026-04-30 23:55";
+    r.Time = "23h55";
+    r.Temperature = "-3.5";
+    r.Trend = "----";
+    r.Arrow = "(≈)";
+    return r;
+}
+
+Record WithTrend(std::string trend) {
+    Record r;
+    r.Trend = std::move(trend);
+    return r;
+}
+
+Record WithoutTransmitters() {
+    Record r;
+    r.Transmitters.clear();
+    return r;
+}
+
+struct ReadingsCase : test::NamedCase {
+    std::vector<std::pair<std::string, std::string>> Files;  // relative path, content
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Out;
+    std::string Err;                            // exact, or...
+    std::vector<std::string> ErrMentions = {};  // ...when given, texts the message must hold
+};
+
+const std::string March = FixtureLog(Record{});
+const std::string MarchReport = ExpectedReport(Record{});
+
+const ReadingsCase ReadingsCases[] = {
+    {{"IdFromConfigFile"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14"},
+     0,
+     MarchReport,
+     ""},
+    {{"OnlyFirstLineOfConfigFile"},
+     {{"ConfigConsole.txt", "123456\r\n654321\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14"},
+     0,
+     MarchReport,
+     ""},
+    {{"IdOptionOverridesConfigFile"},
+     {{"ConfigConsole.txt", "654321\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14", "--id", "123456"},
+     0,
+     MarchReport,
+     ""},
+    {{"IdOptionWithoutConfigFile"},
+     {{"VOV_2026-03.txt", March}},
+     {"--id=123456", "--date=2026-03-14"},
+     0,
+     MarchReport,
+     ""},
+    {{"DirOptionFindsLogAndConfigFile"},
+     {{"logs/ConfigConsole.txt", "123456\r\n"}, {"logs/VOV_2026-03.txt", March}},
+     {"--dir", "logs", "--date", "2026-03-14"},
+     0,
+     MarchReport,
+     ""},
+    {{"DirOptionWithEquals"},
+     {{"logs/ConfigConsole.txt", "123456\r\n"}, {"logs/VOV_2026-03.txt", March}},
+     {"--dir=logs", "--date=2026-03-01"},
+     0,
+     MarchReport,
+     ""},
+    {{"DatePicksMonthFile"},
+     {{"ConfigConsole.txt", "123456\r\n"},
+      {"VOV_2026-03.txt", March},
+      {"VOV_2026-04.txt", FixtureLog(April())}},
+     {"--date", "2026-04-30"},
+     0,
+     ExpectedReport(April()),
+     ""},
+    {{"LeapDay"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2028-02.txt", March}},
+     {"--date", "2028-02-29"},
+     0,
+     MarchReport,
+     ""},
+    {{"NoTransmitters"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithoutTransmitters())}},
+     {"--date", "2026-03-14"},
+     0,
+     ExpectedReport(WithoutTransmitters()),
+     ""},
+    {{"TrendArrowDown"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithTrend("-2"))}},
+     {"--date", "2026-03-14"},
+     0,
+     [] {
+         Record r = WithTrend("-2");
+         r.Arrow = "(↓)";
+         return ExpectedReport(r);
+     }(),
+     ""},
+    {{"MissingConfigFileAsksForId"},
+     {{"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14"},
+     2,
+     "",
+     "",
+     {"ConfigConsole.txt", "--id"}},
+    {{"ConfigFolderCountsAsMissing"},
+     {{"ConfigConsole.txt/", ""}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14"},
+     2,
+     "",
+     "",
+     {"ConfigConsole.txt", "--id"}},
+    {{"ConfigFileInWorkingFolderIgnoredForOtherDir"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"logs/VOV_2026-03.txt", March}},
+     {"--dir", "logs", "--date", "2026-03-14"},
+     2,
+     "",
+     "",
+     {"ConfigConsole.txt", "--id"}},
+    {{"MissingLog"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-05-14"},
+     1,
+     "",
+     "File not found\n"},
+    {{"TrendWithComma"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithTrend("1,5"))}},
+     {"--date", "2026-03-14"},
+     1,
+     "",
+     "\"1,5\" is an invalid float\n"},
+    {{"TrendNan"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithTrend("Nan"))}},
+     {"--date", "2026-03-14"},
+     1,
+     "",
+     "Invalid floating point operation\n"},
+};
+
+class ReadingsToolTest : public testing::TestWithParam<ReadingsCase> {};
+
+TEST_P(ReadingsToolTest, PrintsReadingsOrExplains) {
+    const ReadingsCase& c = GetParam();
+    ScratchFolder folder;
+    for (const auto& [name, content] : c.Files) {
+        folder.Write(name, content);
+    }
+    const auto before = folder.Snapshot();
+
+    const ToolResult result = RunTool(ReadingsTool, c.Arguments, folder.Path());
+
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Err;
+    EXPECT_EQ(result.Out, c.Out);
+    if (c.ErrMentions.empty()) {
+        EXPECT_EQ(result.Err, c.Err);
+    }
+    for (const std::string& text : c.ErrMentions) {
+        EXPECT_NE(result.Err.find(text), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(folder.Snapshot(), before) << "the tool must not write any file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReadingsToolTest, testing::ValuesIn(ReadingsCases),
+                         test::CaseName{});
+
+struct UsageCase : test::NamedCase {
+    std::vector<std::string> Arguments;
+};
+
+const UsageCase UsageCases[] = {
+    {{"UnknownOption"}, {"--verbose"}},
+    {{"SingleDashOption"}, {"-d", "logs"}},
+    {{"StrayArgument"}, {"logs"}},
+    {{"DirWithoutValue"}, {"--dir"}},
+    {{"IdWithoutValue"}, {"--date", "2026-03-14", "--id"}},
+    {{"MonthThirteen"}, {"--date", "2026-13-01"}},
+    {{"February30"}, {"--date", "2026-02-30"}},
+    {{"February29InCommonYear"}, {"--date=2026-02-29"}},
+    {{"MonthWithOneDigit"}, {"--date", "2026-3-01"}},
+    {{"DayFirst"}, {"--date", "14/03/2026"}},
+    {{"DateWithTime"}, {"--date", "2026-03-14T09:05"}},
+    {{"HelpWithValue"}, {"--help=yes"}},
+};
+
+class ReadingsUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(ReadingsUsageTest, ExitsWithReasonAndUsage) {
+    ScratchFolder folder;
+    folder.Write("ConfigConsole.txt", "123456\r\n");
+    folder.Write("VOV_2026-03.txt", March);
+
+    const ToolResult result = RunTool(ReadingsTool, GetParam().Arguments, folder.Path());
+
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Out, "");
+    // A reason line, then the usage line.
+    ASSERT_GT(result.Err.size(), std::string(UsageLine).size());
+    EXPECT_EQ(result.Err.rfind("vov-readings: ", 0), 0u) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with(std::string("\n") + UsageLine)) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ReadingsUsageTest, testing::ValuesIn(UsageCases),
+                         test::CaseName{});
+
+TEST(ReadingsHelpTest, ExplainsUsageFieldsAndExitCodes) {
+    ScratchFolder folder;
+    const ToolResult result = RunTool(ReadingsTool, {"--help"}, folder.Path());
+
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out.rfind(UsageLine, 0), 0u) << result.Out;
+    for (const char* text : {"Temperature", "PressureTrend", "TransmitterCount", "ReceptionStatus",
+                             "ConfigConsole.txt", "Exit status"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
+}
+
+std::string MonthFileName(std::chrono::sys_days day) {
+    const std::chrono::year_month_day date{day};
+    const auto month = static_cast<unsigned>(date.month());
+    return "VOV_" + std::to_string(static_cast<int>(date.year())) + (month < 10 ? "-0" : "-") +
+           std::to_string(month) + ".txt";
+}
+
+std::chrono::sys_days LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::year{local.tm_year + 1900} /
+           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+           std::chrono::day{static_cast<unsigned>(local.tm_mday)};
+}
+
+TEST(ReadingsDefaultDateTest, ReadsThisMonthsLog) {
+    ScratchFolder folder;
+    folder.Write("ConfigConsole.txt", "123456\r\n");
+    // Also next day's month, in case the run crosses midnight at the end of a month.
+    const auto today = LocalToday();
+    folder.Write(MonthFileName(today), March);
+    folder.Write(MonthFileName(today + std::chrono::days{1}), March);
+
+    const ToolResult result = RunTool(ReadingsTool, {}, folder.Path());
+
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, MarchReport);
+}
+
+}  // namespace
+}  // namespace vov::test

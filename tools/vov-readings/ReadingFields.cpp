@@ -1,0 +1,33 @@
+#include "ReadingFields.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vov {
+
+std::vector<ReadingField> ListReadingFields(const StationReadings& readings) {
+    // Entries above the count are stale, and the arrays hold no more than MaxTransmitters.
+    const int count = std::clamp(readings.TransmitterCount, 0, MaxTransmitters);
+    std::vector<ReadingField> fields{
+        {"Temperature", readings.Temperature},
+        {"Humidity", readings.Humidity},
+        {"Rain1h", readings.Rain1h},
+        {"WindSpeed", readings.WindSpeed},
+        {"WindDirection", readings.WindDirection},
+        {"Pressure", readings.Pressure},
+        {"PressureTrend", readings.PressureTrend},
+        {"Time", readings.Time},
+        {"TransmitterCount", std::to_string(count)},
+    };
+    for (int k = 1; k <= count; ++k) {
+        fields.push_back({"BatteryStatus" + std::to_string(k),
+                          readings.BatteryStatus[static_cast<std::size_t>(k - 1)]});
+    }
+    for (int k = 1; k <= count; ++k) {
+        fields.push_back({"ReceptionStatus" + std::to_string(k),
+                          readings.ReceptionStatus[static_cast<std::size_t>(k - 1)]});
+    }
+    return fields;
+}
+
+}  // namespace vov

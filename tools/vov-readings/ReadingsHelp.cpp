@@ -1,0 +1,39 @@
+#include "ReadingsHelp.h"
+
+namespace vov {
+
+std::string_view ReadingsHelpText() {
+    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]
+
+Prints the latest readings of the weather station's monthly log, as the widget
+shows them, without prompting and without writing any file.
+
+Options (also written --name=value):
+  --dir DIR          folder holding the logs and ConfigConsole.txt
+                     (default: the working directory)
+  --date YYYY-MM-DD  a day of the month whose log VOV_YYYY-MM.txt is read
+                     (default: today on the local calendar)
+  --id ID            station identifier (lsid of the ISS) whose columns are read
+                     (default: the first line of DIR/ConfigConsole.txt)
+  --help             print this text
+
+Output: one line per field, Name=value, in this order:
+  Temperature, Humidity, Rain1h, WindSpeed, WindDirection, Pressure,
+  PressureTrend, Time, TransmitterCount,
+  BatteryStatus1..BatteryStatusN, ReceptionStatus1..ReceptionStatusN
+where N is TransmitterCount (0 to 10). Every value is the text of the log's
+last line, byte for byte with its spaces removed, except:
+  PressureTrend     an arrow in brackets, UTF-8: (↑) (↗) (≈) (↘) (↓)
+  Time              hour and minute of the last line, e.g. 14h35
+  TransmitterCount  the number of "trans" columns in the third header line
+Lines end with LF.
+
+Exit status:
+  0  the readings were printed
+  1  the log or ConfigConsole.txt could not be read, or the trend is not a
+     number; the message is printed on stderr
+  2  bad command line, or no ConfigConsole.txt and no --id
+)";
+}
+
+}  // namespace vov

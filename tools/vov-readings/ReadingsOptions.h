@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vov {
+
+inline constexpr const char* ReadingsUsage =
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]";
+
+struct ReadingsOptions {
+    std::filesystem::path Folder{"."};
+    std::optional<std::chrono::year_month_day> Day;  // today when not given
+    std::optional<std::string> StationId;            // ConfigConsole.txt when not given
+    bool Help = false;
+};
+
+// The arguments after the program name. A repeated option keeps its last value.
+// Throws UsageError.
+ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments);
+
+}  // namespace vov
