@@ -16,7 +16,7 @@ namespace vov::test {
 namespace {
 
 const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
-constexpr const char* UsageLine = "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]\n";
+constexpr const char* UsageLine = "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]\n";
 
 // The last record of a fixture log, and what the tool must print for it.
 struct Record {
@@ -194,6 +194,26 @@ const ReadingsCase ReadingsCases[] = {
      {"--date", "2026-03-14"},
      0,
      ExpectedReport(WithoutTransmitters()),
+     ""},
+    {{"CellsAsTheWindowShowsThem"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14", "--cells"},
+     0,
+     "Temp. : 12.34°C\t09h05 \n"
+     "Hum. : 56 %\tBatteries :\n"
+     "Pluie 1h : 0.2 mm\tgreen red\n"
+     "Vent : 8 km/h (NNO)\tRéceptions :\n"
+     "Pres : 1013 hPa  (↗)\tgreen red\n",
+     ""},
+    {{"CellsWithoutTransmitters"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithoutTransmitters())}},
+     {"--cells", "--date", "2026-03-14"},
+     0,
+     "Temp. : 12.34°C\t09h05 \n"
+     "Hum. : 56 %\tBatteries :\n"
+     "Pluie 1h : 0.2 mm\t\n"
+     "Vent : 8 km/h (NNO)\tRéceptions :\n"
+     "Pres : 1013 hPa  (↗)\t\n",
      ""},
     {{"TrendArrowDown"},
      {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithTrend("-2"))}},

@@ -3,7 +3,7 @@
 namespace vov {
 
 std::string_view ReadingsHelpText() {
-    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]
+    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]
 
 Prints the latest readings of the weather station's monthly log, as the widget
 shows them, without prompting and without writing any file.
@@ -15,6 +15,7 @@ Options (also written --name=value):
                      (default: today on the local calendar)
   --id ID            station identifier (lsid of the ISS) whose columns are read
                      (default: the first line of DIR/ConfigConsole.txt)
+  --cells            print the window's five rows instead (see below)
   --help             print this text
 
 Output: one line per field, Name=value, in this order:
@@ -27,6 +28,12 @@ last line, byte for byte with its spaces removed, except:
   Time              hour and minute of the last line, e.g. 14h35
   TransmitterCount  the number of "trans" columns in the third header line
 Lines end with LF.
+
+With --cells: the window's five rows, one line each: the left cell's text, a
+tab, the right cell's text. Humidity, wind speed and pressure are rounded as
+the window shows them. In the battery and reception rows the right side is the
+squares' colours from left to right, green, orange or red, separated by single
+spaces, and empty when there is no transmitter.
 
 Exit status:
   0  the readings were printed

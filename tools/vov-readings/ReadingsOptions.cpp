@@ -25,6 +25,9 @@ ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments) {
         } else if (option == "--id") {
             // Any text, the empty one included: the log reader decides what matches.
             options.StationId = cursor.Value();
+        } else if (option == "--cells") {
+            cursor.NoValue();
+            options.Format = ReadingsFormat::Cells;
         } else if (option == "--help") {
             cursor.NoValue();
             options.Help = true;

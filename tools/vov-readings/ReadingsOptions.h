@@ -9,12 +9,18 @@
 namespace vov {
 
 inline constexpr const char* ReadingsUsage =
-    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID]";
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]";
+
+enum class ReadingsFormat {
+    Fields,  // Name=value lines of the record
+    Cells,   // the window's five rows
+};
 
 struct ReadingsOptions {
     std::filesystem::path Folder{"."};
     std::optional<std::chrono::year_month_day> Day;  // today when not given
     std::optional<std::string> StationId;            // ConfigConsole.txt when not given
+    ReadingsFormat Format = ReadingsFormat::Fields;
     bool Help = false;
 };
 

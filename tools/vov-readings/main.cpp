@@ -11,6 +11,7 @@
 #include <io.h>
 #endif
 
+#include "CellsReport.h"
 #include "ExitStatus.h"
 #include "LoadReadings.h"
 #include "ReadingFields.h"
@@ -73,7 +74,10 @@ int main(int argc, char* argv[]) {
         vov::StationReadings readings;
         vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId,
                           readings);
-        if (!Write(stdout, vov::FormatReadingsReport(vov::ListReadingFields(readings)))) {
+        const std::string report = options.Format == vov::ReadingsFormat::Cells
+                                       ? vov::FormatCellsReport(readings)
+                                       : vov::FormatReadingsReport(vov::ListReadingFields(readings));
+        if (!Write(stdout, report)) {
             WriteLine(stderr, "vov-readings: cannot write the output");
             return vov::ExitFailure;
         }
