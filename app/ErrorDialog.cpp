@@ -11,7 +11,8 @@ QString ErrorDialogText(const QString& message)
     QString text = message;
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
-    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
+    return text + QStringLiteral(
+                      "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.");
 }
 
 ErrorChoice ShowErrorDialog(const QString& message)

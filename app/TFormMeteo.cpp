@@ -23,8 +23,7 @@ constexpr int Top = 5;
 
 }  // namespace
 
-TFormMeteo::TFormMeteo(FormServices services)
-    : QWidget(nullptr), Services(std::move(services))
+TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::move(services))
 {
     // Sizes are device-independent pixels: Qt scales them to the display density.
     resize(ClientWidth, ClientHeight);

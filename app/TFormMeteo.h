@@ -21,11 +21,11 @@ class TReadingGrid;
 
 // What the window needs from outside; tests hand it fakes.
 struct FormServices {
-    std::filesystem::path Folder;                    // where the logs are
+    std::filesystem::path Folder;  // where the logs are
     std::function<std::chrono::year_month_day()> Today;
-    StationIdPrompt AskStationId;                    // the first-start prompt
-    ErrorBoundary* Errors = nullptr;                 // reports what a click's handler throws
-    std::function<void()> RequestTerminate;          // ends the program's event loop
+    StationIdPrompt AskStationId;            // the first-start prompt
+    ErrorBoundary* Errors = nullptr;         // reports what a click's handler throws
+    std::function<void()> RequestTerminate;  // ends the program's event loop
 };
 
 // The weather window and its tray icon. Built hidden; a click on the tray icon or

@@ -24,8 +24,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
     for (int attempt = 0;; ++attempt) {
         temporary = target;
         temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        const int descriptor =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             return descriptor;
         }

@@ -17,16 +17,15 @@ HANDLE CreateTemporary(const std::filesystem::path& target, std::filesystem::pat
 {
     for (int attempt = 0;; ++attempt) {
         temporary = target;
-        temporary += L"." + std::to_wstring(::GetCurrentProcessId()) + L"-"
-            + std::to_wstring(attempt) + L".tmp";
-        const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        temporary +=
+            L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
+        const HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             return file;
         }
         const DWORD error = ::GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            || attempt + 1 == MaxNameAttempts) {
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt + 1 == MaxNameAttempts) {
             throw FileAccessError(error);
         }
     }
@@ -35,8 +34,7 @@ HANDLE CreateTemporary(const std::filesystem::path& target, std::filesystem::pat
 void WriteAll(HANDLE file, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const DWORD wanted =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
         DWORD written = 0;
         if (!::WriteFile(file, bytes.data(), wanted, &written, nullptr) || written == 0) {
             throw DiskWriteError();

@@ -4,8 +4,7 @@
 
 namespace vov {
 
-std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t count,
-                                        std::size_t blockSize)
+std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t count, std::size_t blockSize)
 {
     std::vector<std::string> lines(count);
     std::vector<char> buffer(blockSize);

@@ -14,8 +14,7 @@ std::string ReadLastLine(const ReadOnlyFile& file, std::size_t blockSize)
     std::vector<char> buffer(blockSize);
     std::uint64_t end = file.Size();
     while (end > 0) {
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end));
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, end));
         const std::uint64_t start = end - wanted;
         if (file.ReadAt(start, {buffer.data(), wanted}) != wanted) {
             throw DiskReadError();

@@ -41,8 +41,7 @@ std::vector<std::size_t> FindTransmitters(std::string_view headerC)
 {
     std::vector<std::size_t> columns;
     const std::vector<std::string_view> fields = SplitFields(headerC);
-    for (std::size_t index = 0; index < fields.size() && columns.size() < MaxTransmitters;
-         ++index) {
+    for (std::size_t index = 0; index < fields.size() && columns.size() < MaxTransmitters; ++index) {
         if (HeaderToken(fields[index]) == "trans") {
             columns.push_back(index);
         }
@@ -60,8 +59,8 @@ std::string Bytes(std::string_view line, std::size_t position, std::size_t lengt
 std::string LogFileName(std::chrono::year_month_day day)
 {
     const unsigned month = static_cast<unsigned>(day.month());
-    return "VOV_" + std::to_string(static_cast<int>(day.year())) + "-"
-        + (month < 10 ? "0" : "") + std::to_string(month) + ".txt";
+    return "VOV_" + std::to_string(static_cast<int>(day.year())) + "-" + (month < 10 ? "0" : "") +
+           std::to_string(month) + ".txt";
 }
 
 void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,

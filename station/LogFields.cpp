@@ -20,8 +20,8 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     }
 }
 
-std::string_view FieldAt(const std::vector<std::string_view>& fields,
-                         std::optional<std::size_t> column, std::ptrdiff_t offset)
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::optional<std::size_t> column,
+                         std::ptrdiff_t offset)
 {
     if (!column) {
         return {};
@@ -37,8 +37,7 @@ std::string RemoveSpaces(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char byte) { return byte != ' '; });
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char byte) { return byte != ' '; });
     return result;
 }
 

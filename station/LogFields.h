@@ -14,8 +14,8 @@ std::vector<std::string_view> SplitFields(std::string_view line);
 
 // The field at `column + offset`, or "" when there is no column or the line has no such
 // field (negative index or too few fields): the log may hold anything.
-std::string_view FieldAt(const std::vector<std::string_view>& fields,
-                         std::optional<std::size_t> column, std::ptrdiff_t offset = 0);
+std::string_view FieldAt(const std::vector<std::string_view>& fields, std::optional<std::size_t> column,
+                         std::ptrdiff_t offset = 0);
 
 // The text with every space (byte 32) deleted; tabs and other bytes stay.
 std::string RemoveSpaces(std::string_view text);

@@ -33,8 +33,8 @@ std::string_view Trimmed(std::string_view text)
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord)
 {
-    return text.size() == lowerWord.size()
-        && std::equal(text.begin(), text.end(), lowerWord.begin(), [](char a, char b) {
+    return text.size() == lowerWord.size() &&
+           std::equal(text.begin(), text.end(), lowerWord.begin(), [](char a, char b) {
                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
            });
 }
@@ -112,8 +112,7 @@ bool IsLarge(const Decimal& decimal)
         return exponent + magnitude > 0;
     }
     const std::size_t firstFraction = decimal.fractionDigits.find_first_not_of('0');
-    const auto leadingZeros =
-        static_cast<std::int64_t>(std::min<std::size_t>(firstFraction, limit));
+    const auto leadingZeros = static_cast<std::int64_t>(std::min<std::size_t>(firstFraction, limit));
     return exponent - leadingZeros - 1 >= 0;
 }
 
@@ -140,8 +139,8 @@ std::optional<double> ParseLogNumber(std::string_view text)
     }
     // from_chars: locale-independent, and it reads exactly the grammar checked above.
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         value = IsLarge(*decimal) ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (error != std::errc{} || end != text.data() + text.size()) {

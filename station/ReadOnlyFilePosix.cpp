@@ -65,8 +65,7 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<char> buffer) c
 {
     std::size_t total = 0;
     while (total < buffer.size()) {
-        const ssize_t count = ::pread(Descriptor(handle_), buffer.data() + total,
-                                      buffer.size() - total,
+        const ssize_t count = ::pread(Descriptor(handle_), buffer.data() + total, buffer.size() - total,
                                       static_cast<off_t>(offset + total));
         if (count < 0) {
             if (errno == EINTR) {

@@ -19,9 +19,9 @@ HANDLE Native(std::intptr_t handle)
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
 {
     // Full sharing: the logger must be able to keep appending while we read.
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         throw FileAccessError(::GetLastError());
     }
@@ -57,8 +57,8 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<char> buffer) c
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(position >> 32);
-        const DWORD wanted = static_cast<DWORD>(
-            std::min<std::size_t>(buffer.size() - total, std::size_t{1} << 30));
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - total, std::size_t{1} << 30));
         DWORD count = 0;
         if (!::ReadFile(Native(handle_), buffer.data() + total, wanted, &count, &at)) {
             if (::GetLastError() == ERROR_HANDLE_EOF) {

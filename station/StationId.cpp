@@ -17,8 +17,8 @@ bool HasConfigurationFile(const std::filesystem::path& file)
 {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
-    return status.type() != std::filesystem::file_type::not_found
-        && status.type() != std::filesystem::file_type::directory;
+    return status.type() != std::filesystem::file_type::not_found &&
+           status.type() != std::filesystem::file_type::directory;
 }
 
 std::string ReadFirstLine(const std::filesystem::path& file)

@@ -65,10 +65,14 @@ std::string CellText(const StationReadings& readings, int column, int row)
 {
     if (column == 0) {
         switch (row) {
-        case 0: return "Temp. : " + readings.Temperature + "\xC2\xB0" "C";
+        case 0:
+            return "Temp. : " + readings.Temperature +
+                   "\xC2\xB0"
+                   "C";
         case 1: return "Hum. : " + DisplayRounded(readings.Humidity) + " %";
         case 2: return "Pluie 1h : " + readings.Rain1h + " mm";
-        case 3: return "Vent : " + DisplayRounded(readings.WindSpeed) + " km/h (" + readings.WindDirection + ")";
+        case 3:
+            return "Vent : " + DisplayRounded(readings.WindSpeed) + " km/h (" + readings.WindDirection + ")";
         case 4: return "Pres : " + DisplayRounded(readings.Pressure) + " hPa  " + readings.PressureTrend;
         default: return {};
         }
@@ -77,7 +81,9 @@ std::string CellText(const StationReadings& readings, int column, int row)
         switch (row) {
         case 0: return readings.Time + " ";
         case 1: return "Batteries :";
-        case 3: return "R\xC3\xA9" "ceptions :";
+        case 3:
+            return "R\xC3\xA9"
+                   "ceptions :";
         default: return {};
         }
     }

@@ -31,8 +31,9 @@ QColor SquareFill(StatusColour colour)
 QFont CellFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI Symbol"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Noto Sans Symbols"), QStringLiteral("Arial Unicode MS")});
+    font.setFamilies({QStringLiteral("Segoe UI Symbol"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Symbols"),
+                      QStringLiteral("Arial Unicode MS")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     font.setWeight(QFont::Normal);

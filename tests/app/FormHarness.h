@@ -39,7 +39,10 @@ struct FormHarness {
     {
         vov::FormServices services;
         services.Folder = Folder.Path();
-        services.Today = [] { return std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::March, std::chrono::day{15}}; };
+        services.Today = [] {
+            return std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::March,
+                                               std::chrono::day{15}};
+        };
         services.AskStationId = [this] {
             ++Prompts;
             WhilePrompting();

@@ -92,11 +92,16 @@ TEST_P(FormClickTest, ShowsAndRereadsOnlyOnLeftClickOrAfficher)
 INSTANTIATE_TEST_SUITE_P(
     Clicks, FormClickTest,
     ::testing::Values(
-        ClickCase{"LeftClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Trigger); }, true},
-        ClickCase{"DoubleClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::DoubleClick); }, true},
+        ClickCase{"LeftClick",
+                  [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Trigger); }, true},
+        ClickCase{"DoubleClick",
+                  [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::DoubleClick); }, true},
         ClickCase{"Afficher", [](vov::TFormMeteo& f) { f.MenuShow->trigger(); }, true},
-        ClickCase{"RightClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Context); }, false},
-        ClickCase{"MiddleClick", [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::MiddleClick); }, false}),
+        ClickCase{"RightClick",
+                  [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::Context); }, false},
+        ClickCase{"MiddleClick",
+                  [](vov::TFormMeteo& f) { emit f.TrayIcon->activated(QSystemTrayIcon::MiddleClick); },
+                  false}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(FormTest, ClosingOnlyHidesAndAClickShowsItAgainAtTheSamePlace)
@@ -211,7 +216,8 @@ TEST(ErrorBoundaryTest, AnErrorRaisedWhileTheDialogIsOpenIsShownAfterIt)
 
 TEST(ErrorDialogTextTest, AddsAFullStopOnlyWhenMissing)
 {
-    const QString explanation = "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
+    const QString explanation =
+        "\n\nPress OK to ignore and risk data corruption.\nPress Abort to kill the program.";
     EXPECT_EQ(vov::ErrorDialogText("File not found"), "File not found." + explanation);
     EXPECT_EQ(vov::ErrorDialogText("Disk full."), "Disk full." + explanation);
     EXPECT_EQ(vov::ErrorDialogText(""), "." + explanation);
@@ -272,7 +278,8 @@ protected:
 
 TEST_F(StartUpTest, MissingLogEndsWith217AfterOkAnd0AfterAbort)
 {
-    for (const auto& [answer, exitCode] : {std::pair{vov::ErrorChoice::Ignore, 217}, std::pair{vov::ErrorChoice::Abort, 0}}) {
+    for (const auto& [answer, exitCode] :
+         {std::pair{vov::ErrorChoice::Ignore, 217}, std::pair{vov::ErrorChoice::Abort, 0}}) {
         std::vector<QString> errors;
         EXPECT_EQ(Run(&errors, answer), exitCode);
         EXPECT_EQ(errors, std::vector<QString>{"File not found"});

@@ -51,8 +51,10 @@ public:
             data.insert(data.end(), {reception, battery});
         }
         std::ofstream log(Path() / LogName, std::ios::binary | std::ios::trunc);
-        log << Join(headerA) << "\r\nunits\r\n" << Join(headerC) << "\r\n"
-            << "2026-03-15 14:30;old\r\n" << Join(data) << "\r\n";
+        log << Join(headerA) << "\r\nunits\r\n"
+            << Join(headerC) << "\r\n"
+            << "2026-03-15 14:30;old\r\n"
+            << Join(data) << "\r\n";
     }
 
     void WriteStationId(const std::string& id) const

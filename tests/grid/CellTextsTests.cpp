@@ -20,18 +20,19 @@ TEST_P(DisplayRoundedTest, RoundsHalfToEvenOrShowsTheLoggedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DisplayRoundedTest,
-    ::testing::Values(
-        RoundingCase{"55.5", "56"}, RoundingCase{"56.5", "56"}, RoundingCase{"57.5", "58"},
-        RoundingCase{"2.5", "2"}, RoundingCase{"3.5", "4"}, RoundingCase{"-0.5", "0"},
-        RoundingCase{"-1.5", "-2"}, RoundingCase{"-2.5", "-2"}, RoundingCase{"-0.4", "0"},
-        RoundingCase{"998.4", "998"}, RoundingCase{"1013.6", "1014"}, RoundingCase{"0.4", "0"},
-        RoundingCase{"0.50000001", "1"}, RoundingCase{"+7", "7"}, RoundingCase{"1e3", "1000"},
-        RoundingCase{"\t12.5 ", "12"}, RoundingCase{"-0", "0"},
-        RoundingCase{"9.2e18", "9200000000000000000"}, RoundingCase{"-9223372036854775808", "-9223372036854775808"},
-        // Not shown as a whole number: kept as logged.
-        RoundingCase{"", ""}, RoundingCase{"----", "----"}, RoundingCase{"NNO", "NNO"},
-        RoundingCase{"1,5", "1,5"}, RoundingCase{"Inf", "Inf"}, RoundingCase{"-inf", "-inf"},
-        RoundingCase{"NaN", "NaN"}, RoundingCase{"9.3e18", "9.3e18"}, RoundingCase{"1e999", "1e999"}));
+    ::testing::Values(RoundingCase{"55.5", "56"}, RoundingCase{"56.5", "56"}, RoundingCase{"57.5", "58"},
+                      RoundingCase{"2.5", "2"}, RoundingCase{"3.5", "4"}, RoundingCase{"-0.5", "0"},
+                      RoundingCase{"-1.5", "-2"}, RoundingCase{"-2.5", "-2"}, RoundingCase{"-0.4", "0"},
+                      RoundingCase{"998.4", "998"}, RoundingCase{"1013.6", "1014"}, RoundingCase{"0.4", "0"},
+                      RoundingCase{"0.50000001", "1"}, RoundingCase{"+7", "7"}, RoundingCase{"1e3", "1000"},
+                      RoundingCase{"\t12.5 ", "12"}, RoundingCase{"-0", "0"},
+                      RoundingCase{"9.2e18", "9200000000000000000"},
+                      RoundingCase{"-9223372036854775808", "-9223372036854775808"},
+                      // Not shown as a whole number: kept as logged.
+                      RoundingCase{"", ""}, RoundingCase{"----", "----"}, RoundingCase{"NNO", "NNO"},
+                      RoundingCase{"1,5", "1,5"}, RoundingCase{"Inf", "Inf"}, RoundingCase{"-inf", "-inf"},
+                      RoundingCase{"NaN", "NaN"}, RoundingCase{"9.3e18", "9.3e18"},
+                      RoundingCase{"1e999", "1e999"}));
 
 vov::StationReadings SampleReadings()
 {
@@ -51,15 +52,19 @@ TEST(CellTextTest, EveryCellOfTheGrid)
 {
     const vov::StationReadings readings = SampleReadings();
     const char* expected[5][2] = {
-        {"Temp. : 21.37\xC2\xB0" "C", "14h35 "},
+        {"Temp. : 21.37\xC2\xB0"
+         "C",
+         "14h35 "},
         {"Hum. : 56 %", "Batteries :"},
         {"Pluie 1h : 0.2 mm", ""},
-        {"Vent : 12 km/h (NNO)", "R\xC3\xA9" "ceptions :"},
+        {"Vent : 12 km/h (NNO)", "R\xC3\xA9"
+                                 "ceptions :"},
         {"Pres : 998 hPa  (\xE2\x86\x97)", ""},
     };
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 2; ++column)
-            EXPECT_EQ(vov::CellText(readings, column, row), expected[row][column]) << "row " << row << ", column " << column;
+            EXPECT_EQ(vov::CellText(readings, column, row), expected[row][column])
+                << "row " << row << ", column " << column;
 }
 
 TEST(CellTextTest, TemperatureAndRainAreShownAsLogged)
@@ -67,7 +72,8 @@ TEST(CellTextTest, TemperatureAndRainAreShownAsLogged)
     vov::StationReadings readings = SampleReadings();
     readings.Temperature = "-3.456";
     readings.Rain1h = "12.75";
-    EXPECT_EQ(vov::CellText(readings, 0, 0), "Temp. : -3.456\xC2\xB0" "C");
+    EXPECT_EQ(vov::CellText(readings, 0, 0), "Temp. : -3.456\xC2\xB0"
+                                             "C");
     EXPECT_EQ(vov::CellText(readings, 0, 2), "Pluie 1h : 12.75 mm");
 }
 
@@ -103,10 +109,13 @@ TEST(RowWordsTest, SquaresAreNamedFromLeftToRight)
     readings.TransmitterCount = 3;
     readings.BatteryStatus = {"0", "1", "0"};
     readings.ReceptionStatus = {"0", "1", "2"};
-    EXPECT_EQ(vov::RowWords(readings, 0, vov::Language::English), "Temp. : 21.37\xC2\xB0" "C\t14h35 ");
+    EXPECT_EQ(vov::RowWords(readings, 0, vov::Language::English), "Temp. : 21.37\xC2\xB0"
+                                                                  "C\t14h35 ");
     EXPECT_EQ(vov::RowWords(readings, 2, vov::Language::English), "Pluie 1h : 0.2 mm\tgreen red green");
-    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::English), "Pres : 998 hPa  (\xE2\x86\x97)\tgreen orange red");
-    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::French), "Pres : 998 hPa  (\xE2\x86\x97)\tvert orange rouge");
+    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::English),
+              "Pres : 998 hPa  (\xE2\x86\x97)\tgreen orange red");
+    EXPECT_EQ(vov::RowWords(readings, 4, vov::Language::French),
+              "Pres : 998 hPa  (\xE2\x86\x97)\tvert orange rouge");
     readings.TransmitterCount = 0;
     EXPECT_EQ(vov::RowWords(readings, 2, vov::Language::English), "Pluie 1h : 0.2 mm\t");
 }

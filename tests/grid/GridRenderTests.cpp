@@ -44,7 +44,10 @@ public:
 
     QRgb At(int x, int y) const { return Image.pixel(x + Geometry::FrameWidth, y + Geometry::FrameWidth); }
 
-    QImage Region(const QRect& r) const { return Image.copy(r.translated(Geometry::FrameWidth, Geometry::FrameWidth)); }
+    QImage Region(const QRect& r) const
+    {
+        return Image.copy(r.translated(Geometry::FrameWidth, Geometry::FrameWidth));
+    }
 
     bool OnlyBackground(const QRect& r) const
     {
@@ -91,7 +94,8 @@ TEST(GridRenderTest, ThreeTransmittersSquaresSitAtTheirPitchFromTheRightEdge)
         ExpectSquare(rendering, cellRight - square.FromRight, batteryTop, square.Battery, "battery");
         ExpectSquare(rendering, cellRight - square.FromRight, receptionTop, square.Reception, "reception");
     }
-    EXPECT_TRUE(rendering.OnlyBackground(QRect(battery.left(), battery.top(), battery.width() - 36 - 4, battery.height())));
+    EXPECT_TRUE(rendering.OnlyBackground(
+        QRect(battery.left(), battery.top(), battery.width() - 36 - 4, battery.height())));
 }
 
 TEST(GridRenderTest, NoTransmittersLeaveTheSquareCellsEmpty)

@@ -84,8 +84,8 @@ struct Log {
     std::string Text(const std::string& headerBreak = "\r\n", const std::string& dataBreak = "\r\n",
                      const std::string& end = "\r\n") const
     {
-        return Join(headerA) + headerBreak + "units" + headerBreak + Join(headerC) + headerBreak
-            + "2026-03-14 09:00;older;line" + dataBreak + Join(last) + end;
+        return Join(headerA) + headerBreak + "units" + headerBreak + Join(headerC) + headerBreak +
+               "2026-03-14 09:00;older;line" + dataBreak + Join(last) + end;
     }
 };
 
@@ -118,7 +118,10 @@ StationReadings EarlierReadings()
 }
 
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
@@ -127,12 +130,10 @@ void PrintTo(const Case& c, std::ostream* out)
 auto Fields(const StationReadings& r)
 {
     return std::tie(r.Temperature, r.Humidity, r.Rain1h, r.WindSpeed, r.WindDirection, r.Pressure,
-                    r.PressureTrend, r.Time, r.TransmitterCount, r.BatteryStatus,
-                    r.ReceptionStatus);
+                    r.PressureTrend, r.Time, r.TransmitterCount, r.BatteryStatus, r.ReceptionStatus);
 }
 
-StationReadings LoadText(const std::string& text, std::string_view id = Id,
-                         StationReadings readings = {})
+StationReadings LoadText(const std::string& text, std::string_view id = Id, StationReadings readings = {})
 {
     test::TempFolder folder;
     folder.Write(LogName, text);
@@ -178,18 +179,17 @@ class LineBreaksTest : public testing::TestWithParam<BreaksCase> {};
 TEST_P(LineBreaksTest, GiveTheSameReadings)
 {
     const BreaksCase& c = GetParam();
-    EXPECT_EQ(Fields(LoadText(Log().Text(c.headerBreak, c.dataBreak, c.end))),
-              Fields(NumberedReadings()));
+    EXPECT_EQ(Fields(LoadText(Log().Text(c.headerBreak, c.dataBreak, c.end))), Fields(NumberedReadings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineBreaksTest,
-    testing::Values(BreaksCase{"CrLf", "\r\n", "\r\n", "\r\n"}, BreaksCase{"Lf", "\n", "\n", "\n"},
-                    BreaksCase{"TwoCrLfAtEnd", "\r\n", "\r\n", "\r\n\r\n"},
-                    BreaksCase{"NoBreakAtEnd", "\r\n", "\r\n", ""},
-                    BreaksCase{"LoneCrHeaders", "\r", "\n", "\n"},
-                    BreaksCase{"LfHeadersCrLfData", "\n", "\r\n", "\r\n"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, LineBreaksTest,
+                         testing::Values(BreaksCase{"CrLf", "\r\n", "\r\n", "\r\n"},
+                                         BreaksCase{"Lf", "\n", "\n", "\n"},
+                                         BreaksCase{"TwoCrLfAtEnd", "\r\n", "\r\n", "\r\n\r\n"},
+                                         BreaksCase{"NoBreakAtEnd", "\r\n", "\r\n", ""},
+                                         BreaksCase{"LoneCrHeaders", "\r", "\n", "\n"},
+                                         BreaksCase{"LfHeadersCrLfData", "\n", "\r\n", "\r\n"}),
+                         test::CaseName());
 
 TEST(LoadReadingsTest, CtrlZInHeaderAEndsTheHeaders)
 {
@@ -202,8 +202,7 @@ TEST(LoadReadingsTest, CtrlZInHeaderAEndsTheHeaders)
 
 TEST(LoadReadingsTest, FileOfOnlyTheHeadersTakesHeaderCAsLastLine)
 {
-    const StationReadings readings =
-        LoadText("Date;T;123456\r\nunits\r\n2026-03-14 10:45;c1;trans\r\n");
+    const StationReadings readings = LoadText("Date;T;123456\r\nunits\r\n2026-03-14 10:45;c1;trans\r\n");
     EXPECT_EQ(readings.Time, "10h45");
     EXPECT_EQ(readings.Temperature, "c1");
     EXPECT_EQ(readings.Humidity, "trans");
@@ -240,9 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TokenCase{"123456", "123456", true}, TokenCase{"1234567", "123456", true},
                     TokenCase{" 123456", "123456", false}, TokenCase{"123456", "12345", false},
                     TokenCase{"1234567", "1234567", false}, TokenCase{"1", "1", true},
-                    TokenCase{" 1", "1", true}, TokenCase{"1     7", "1", true},
-                    TokenCase{"12", "1", false}, TokenCase{"12 34", "1234", true},
-                    TokenCase{"abc", "ABC", false}, TokenCase{"", "", true},
+                    TokenCase{" 1", "1", true}, TokenCase{"1     7", "1", true}, TokenCase{"12", "1", false},
+                    TokenCase{"12 34", "1234", true}, TokenCase{"abc", "ABC", false}, TokenCase{"", "", true},
                     TokenCase{"      x", "", true}, TokenCase{"     x", "", false},
                     TokenCase{"1", " 1", false}));
 
@@ -273,16 +271,16 @@ TEST_P(HeaderColumnsTest, LastMatchGivesTheColumn)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, HeaderColumnsTest,
-    testing::Values(
-        ColumnsCase{"IdTwice", {{5, Id}}, "4", "5", "30", Up},
-        ColumnsCase{"IdInFirstColumn", {{0, Id}, {2, "x"}}, "", "2026-03-1409:05", "30", Up},
-        ColumnsCase{"NoId", {{2, "x"}}, "", "", "30", Up},
-        ColumnsCase{"TwoBaro", {{5, "BAROMETER"}, {7, "BARO_TREND"}, {30, "x"}}, "1", "2", "7", Up},
-        ColumnsCase{"BaroWithSpace", {{12, "B ARO"}, {30, "x"}}, "1", "2", "12", Up},
-        ColumnsCase{"BaroAfterSpace", {{12, " BARO"}, {30, "x"}}, "1", "2", "12", Up},
-        ColumnsCase{"LowerCaseBaro", {{30, "baro"}}, "1", "2", "", ""},
-        ColumnsCase{"BaroNotAtStart", {{30, "xBARO"}}, "1", "2", "", ""},
-        ColumnsCase{"BaroCutOff", {{30, "   BARO"}}, "1", "2", "", ""}),
+    testing::Values(ColumnsCase{"IdTwice", {{5, Id}}, "4", "5", "30", Up},
+                    ColumnsCase{"IdInFirstColumn", {{0, Id}, {2, "x"}}, "", "2026-03-1409:05", "30", Up},
+                    ColumnsCase{"NoId", {{2, "x"}}, "", "", "30", Up},
+                    ColumnsCase{
+                        "TwoBaro", {{5, "BAROMETER"}, {7, "BARO_TREND"}, {30, "x"}}, "1", "2", "7", Up},
+                    ColumnsCase{"BaroWithSpace", {{12, "B ARO"}, {30, "x"}}, "1", "2", "12", Up},
+                    ColumnsCase{"BaroAfterSpace", {{12, " BARO"}, {30, "x"}}, "1", "2", "12", Up},
+                    ColumnsCase{"LowerCaseBaro", {{30, "baro"}}, "1", "2", "", ""},
+                    ColumnsCase{"BaroNotAtStart", {{30, "xBARO"}}, "1", "2", "", ""},
+                    ColumnsCase{"BaroCutOff", {{30, "   BARO"}}, "1", "2", "", ""}),
     test::CaseName());
 
 TEST(LoadReadingsTest, BarometerWithoutTrendFieldIsAConversionError)
@@ -330,8 +328,8 @@ TEST_P(TransmittersTest, CountsTransFieldsAndKeepsTheRest)
 {
     const TransmittersCase& c = GetParam();
     Log log;
-    const std::string text = Join(log.headerA) + "\r\nunits\r\n" + c.headerC + "\r\n"
-        + Join(log.last) + "\r\n";
+    const std::string text =
+        Join(log.headerA) + "\r\nunits\r\n" + c.headerC + "\r\n" + Join(log.last) + "\r\n";
     const StationReadings readings = LoadText(text, Id, EarlierReadings());
 
     ASSERT_EQ(readings.TransmitterCount, static_cast<int>(c.batteries.size()));
@@ -344,30 +342,28 @@ TEST_P(TransmittersTest, CountsTransFieldsAndKeepsTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, TransmittersTest,
-    testing::Values(
-        TransmittersCase{"FirstField", "trans;c1;trans", {"2026-03-1409:05", "2"}, {"", "1"}},
-        TransmittersCase{"SpacesAround",
-                         "c0; trans;trans ;tr ans",
-                         {"1", "2", "3"},
-                         {"2026-03-1409:05", "1", "2"}},
-        TransmittersCase{"NotTrans",
-                         "c0;trans_2;TRANS;xtrans;transmit;  trans;tran",
-                         {},
-                         {}},
-        TransmittersCase{"BeyondTheLine", "c0;trans;c2" + std::string(50, ';') + "trans",
-                         {"1", ""},
-                         {"2026-03-1409:05", ""}},
-        TransmittersCase{"NoHeaderC", "", {}, {}},
-        TransmittersCase{"TwelveKeepsTen",
-                         "c0" + [] {
-                             std::string fields;
-                             for (int i = 0; i < 12; ++i) {
-                                 fields += ";trans";
-                             }
-                             return fields;
-                         }(),
-                         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-                         {"2026-03-1409:05", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}),
+    testing::Values(TransmittersCase{"FirstField", "trans;c1;trans", {"2026-03-1409:05", "2"}, {"", "1"}},
+                    TransmittersCase{"SpacesAround",
+                                     "c0; trans;trans ;tr ans",
+                                     {"1", "2", "3"},
+                                     {"2026-03-1409:05", "1", "2"}},
+                    TransmittersCase{"NotTrans", "c0;trans_2;TRANS;xtrans;transmit;  trans;tran", {}, {}},
+                    TransmittersCase{"BeyondTheLine",
+                                     "c0;trans;c2" + std::string(50, ';') + "trans",
+                                     {"1", ""},
+                                     {"2026-03-1409:05", ""}},
+                    TransmittersCase{"NoHeaderC", "", {}, {}},
+                    TransmittersCase{"TwelveKeepsTen",
+                                     "c0" +
+                                         [] {
+                                             std::string fields;
+                                             for (int i = 0; i < 12; ++i) {
+                                                 fields += ";trans";
+                                             }
+                                             return fields;
+                                         }(),
+                                     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+                                     {"2026-03-1409:05", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}),
     test::CaseName());
 
 struct TimeCase {
@@ -382,21 +378,20 @@ TEST_P(TimeTest, TakesBytesTwelveToSixteen)
 {
     Log log;
     log.headerA[30] = "x";  // no barometer, so a short line is no error
-    const std::string text = Join(log.headerA) + "\nunits\n" + Join(log.headerC) + "\n"
-        + GetParam().line + "\n";
+    const std::string text =
+        Join(log.headerA) + "\nunits\n" + Join(log.headerC) + "\n" + GetParam().line + "\n";
     EXPECT_EQ(LoadText(text, Id, EarlierReadings()).Time, GetParam().time);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TimeTest,
-    testing::Values(TimeCase{"DateAndTime", "2026-03-14 09:05;1;2", "09h05"},
-                    TimeCase{"WithSeconds", "14/03/2026 23:59:59", "23h59"},
-                    TimeCase{"LeadingSpace", "2026-03-14  9:05", " 9h05"},
-                    TimeCase{"TenBytes", "2026-03-14", "h"},
-                    TimeCase{"TwelveBytes", "2026-03-14 0", "0h"},
-                    TimeCase{"FifteenBytes", "2026-03-14 09:0", "09h0"},
-                    TimeCase{"OneByte", "x", "h"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Lines, TimeTest,
+                         testing::Values(TimeCase{"DateAndTime", "2026-03-14 09:05;1;2", "09h05"},
+                                         TimeCase{"WithSeconds", "14/03/2026 23:59:59", "23h59"},
+                                         TimeCase{"LeadingSpace", "2026-03-14  9:05", " 9h05"},
+                                         TimeCase{"TenBytes", "2026-03-14", "h"},
+                                         TimeCase{"TwelveBytes", "2026-03-14 0", "0h"},
+                                         TimeCase{"FifteenBytes", "2026-03-14 09:0", "09h0"},
+                                         TimeCase{"OneByte", "x", "h"}),
+                         test::CaseName());
 
 struct TrendCase {
     std::string name;
@@ -424,15 +419,15 @@ TEST_P(LoggedTrendTest, BecomesAnArrowOrAnError)
     EXPECT_EQ(readings.PressureTrend, c.trend);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, LoggedTrendTest,
-    testing::Values(TrendCase{"Dashes", "----", Steady, ""},
-                    TrendCase{"SpacedDashes", "- - - -", Steady, ""},
-                    TrendCase{"Spaces", " 2 ", Up, ""}, TrendCase{"Tenths", "-0.7", DownRight, ""},
-                    TrendCase{"Comma", "1 ,5", "1,5", "\"1,5\" is an invalid float"},
-                    TrendCase{"Empty", "", "", "\"\" is an invalid float"},
-                    TrendCase{"Nan", "Nan", "Nan", "Invalid floating point operation"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Fields, LoggedTrendTest,
+                         testing::Values(TrendCase{"Dashes", "----", Steady, ""},
+                                         TrendCase{"SpacedDashes", "- - - -", Steady, ""},
+                                         TrendCase{"Spaces", " 2 ", Up, ""},
+                                         TrendCase{"Tenths", "-0.7", DownRight, ""},
+                                         TrendCase{"Comma", "1 ,5", "1,5", "\"1,5\" is an invalid float"},
+                                         TrendCase{"Empty", "", "", "\"\" is an invalid float"},
+                                         TrendCase{"Nan", "Nan", "Nan", "Invalid floating point operation"}),
+                         test::CaseName());
 
 struct FailureCase {
     std::string name;
@@ -485,49 +480,47 @@ TEST_P(FailureTest, LeavesWhatWasReplacedBeforeTheError)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,
-    testing::Values(
-        FailureCase{"MissingLog", [](const auto& f) { return f.Path(); }, "File not found",
-                    [](StationReadings&) {}},
-        FailureCase{"OtherMonthOnly",
-                    [](const auto& f) {
-                        f.Write("VOV_2026-02.txt", Log().Text());
-                        return f.Path();
-                    },
-                    "File not found", [](StationReadings&) {}},
-        FailureCase{"FolderAsLog",
-                    [](const auto& f) {
-                        std::filesystem::create_directory(f.Path() / LogName);
-                        return f.Path();
-                    },
-                    "Access denied", [](StationReadings&) {}},
-        FailureCase{"FileOnThePath",
-                    [](const auto& f) { return f.Write("plain.txt", "x"); },
-                    "Path not found", [](StationReadings&) {}},
-        FailureCase{"BadTrend",
-                    [](const auto& f) {
-                        Log log;
-                        log.last[31] = "1 ,5";
-                        return WithLog(f, log.Text());
-                    },
-                    "\"1,5\" is an invalid float",
-                    [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "1,5"); }},
-        FailureCase{"NanTrend",
-                    [](const auto& f) {
-                        Log log;
-                        log.last[31] = "nan";
-                        return WithLog(f, log.Text());
-                    },
-                    "Invalid floating point operation",
-                    [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "nan"); }},
-        FailureCase{"TrendFieldMissing",
-                    [](const auto& f) {
-                        Log log;
-                        log.headerA[30] = "x";
-                        log.headerA.back() = "BARO";
-                        return WithLog(f, log.Text());
-                    },
-                    "\"\" is an invalid float",
-                    [](StationReadings& r) { ReplacedUpToTheTrend(r, "35", ""); }}),
+    testing::Values(FailureCase{"MissingLog", [](const auto& f) { return f.Path(); }, "File not found",
+                                [](StationReadings&) {}},
+                    FailureCase{"OtherMonthOnly",
+                                [](const auto& f) {
+                                    f.Write("VOV_2026-02.txt", Log().Text());
+                                    return f.Path();
+                                },
+                                "File not found", [](StationReadings&) {}},
+                    FailureCase{"FolderAsLog",
+                                [](const auto& f) {
+                                    std::filesystem::create_directory(f.Path() / LogName);
+                                    return f.Path();
+                                },
+                                "Access denied", [](StationReadings&) {}},
+                    FailureCase{"FileOnThePath", [](const auto& f) { return f.Write("plain.txt", "x"); },
+                                "Path not found", [](StationReadings&) {}},
+                    FailureCase{"BadTrend",
+                                [](const auto& f) {
+                                    Log log;
+                                    log.last[31] = "1 ,5";
+                                    return WithLog(f, log.Text());
+                                },
+                                "\"1,5\" is an invalid float",
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "1,5"); }},
+                    FailureCase{"NanTrend",
+                                [](const auto& f) {
+                                    Log log;
+                                    log.last[31] = "nan";
+                                    return WithLog(f, log.Text());
+                                },
+                                "Invalid floating point operation",
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "nan"); }},
+                    FailureCase{"TrendFieldMissing",
+                                [](const auto& f) {
+                                    Log log;
+                                    log.headerA[30] = "x";
+                                    log.headerA.back() = "BARO";
+                                    return WithLog(f, log.Text());
+                                },
+                                "\"\" is an invalid float",
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "35", ""); }}),
     test::CaseName());
 
 TEST(LoadReadingsTest, UnreadableLogIsAccessDenied)
@@ -580,8 +573,8 @@ TEST_P(LargeLogTest, FindsTheHeadersAndTheLastLine)
 
 INSTANTIATE_TEST_SUITE_P(LastLineLengths, LargeLogTest,
                          testing::Values(std::size_t{200}, std::size_t{65532}, std::size_t{65533},
-                                         std::size_t{65534}, std::size_t{65535},
-                                         std::size_t{65536}, std::size_t{150000}));
+                                         std::size_t{65534}, std::size_t{65535}, std::size_t{65536},
+                                         std::size_t{150000}));
 
 struct FileNameCase {
     std::chrono::year_month_day day;
@@ -595,13 +588,12 @@ TEST_P(LogFileNameTest, NamesTheMonth)
     EXPECT_EQ(LogFileName(GetParam().day), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, LogFileNameTest,
-    testing::Values(FileNameCase{2026y / std::chrono::March / 14d, "VOV_2026-03.txt"},
-                    FileNameCase{2026y / std::chrono::December / 31d, "VOV_2026-12.txt"},
-                    FileNameCase{2027y / std::chrono::January / 1d, "VOV_2027-01.txt"},
-                    FileNameCase{std::chrono::year{999} / std::chrono::October / 5d,
-                                 "VOV_999-10.txt"}));
+INSTANTIATE_TEST_SUITE_P(Days, LogFileNameTest,
+                         testing::Values(FileNameCase{2026y / std::chrono::March / 14d, "VOV_2026-03.txt"},
+                                         FileNameCase{2026y / std::chrono::December / 31d, "VOV_2026-12.txt"},
+                                         FileNameCase{2027y / std::chrono::January / 1d, "VOV_2027-01.txt"},
+                                         FileNameCase{std::chrono::year{999} / std::chrono::October / 5d,
+                                                      "VOV_999-10.txt"}));
 
 }  // namespace
 }  // namespace vov

@@ -23,10 +23,8 @@ TEST_P(SplitFieldsTest, GivesOneMoreFieldThanSeparators)
 
 INSTANTIATE_TEST_SUITE_P(Lines, SplitFieldsTest,
                          testing::Values(SplitCase{"", {""}}, SplitCase{"a", {"a"}},
-                                         SplitCase{"a;b", {"a", "b"}},
-                                         SplitCase{"a;;b", {"a", "", "b"}},
-                                         SplitCase{"a;", {"a", ""}},
-                                         SplitCase{";", {"", ""}},
+                                         SplitCase{"a;b", {"a", "b"}}, SplitCase{"a;;b", {"a", "", "b"}},
+                                         SplitCase{"a;", {"a", ""}}, SplitCase{";", {"", ""}},
                                          SplitCase{" a ; b\t", {" a ", " b\t"}}));
 
 struct FieldCase {
@@ -44,11 +42,9 @@ TEST_P(FieldAtTest, ReadsEmptyOutsideTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, FieldAtTest,
-                         testing::Values(FieldCase{0, 0, "f0"}, FieldCase{1, -1, "f0"},
-                                         FieldCase{0, -1, ""}, FieldCase{1, 1, "f2"},
-                                         FieldCase{2, 1, ""}, FieldCase{1, 24, ""},
-                                         FieldCase{std::nullopt, 0, ""},
-                                         FieldCase{std::nullopt, 2, ""}));
+                         testing::Values(FieldCase{0, 0, "f0"}, FieldCase{1, -1, "f0"}, FieldCase{0, -1, ""},
+                                         FieldCase{1, 1, "f2"}, FieldCase{2, 1, ""}, FieldCase{1, 24, ""},
+                                         FieldCase{std::nullopt, 0, ""}, FieldCase{std::nullopt, 2, ""}));
 
 struct TokenCase {
     std::string field;
@@ -63,8 +59,7 @@ TEST_P(HeaderTokenTest, CutsToSixBytesBeforeRemovingSpaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, HeaderTokenTest,
-                         testing::Values(TokenCase{"1234567", "123456"},
-                                         TokenCase{" 123456", "12345"},
+                         testing::Values(TokenCase{"1234567", "123456"}, TokenCase{" 123456", "12345"},
                                          TokenCase{"1     7", "1"}, TokenCase{"      ", ""},
                                          TokenCase{"", ""}, TokenCase{"B ARO", "BARO"},
                                          TokenCase{"a\tb c", "a\tbc"},

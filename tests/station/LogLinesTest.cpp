@@ -14,8 +14,8 @@ namespace vov {
 namespace {
 
 // Small blocks put every break of these short files on a block boundary somewhere.
-const auto BlockSizes = testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{3},
-                                        std::size_t{7}, DefaultReadBlock);
+const auto BlockSizes =
+    testing::Values(std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, DefaultReadBlock);
 
 struct FirstLinesCase {
     std::string content;
@@ -27,8 +27,7 @@ void PrintTo(const FirstLinesCase& c, std::ostream* out)
     *out << testing::PrintToString(c.content);
 }
 
-class ReadFirstLinesTest
-    : public testing::TestWithParam<std::tuple<FirstLinesCase, std::size_t>> {};
+class ReadFirstLinesTest : public testing::TestWithParam<std::tuple<FirstLinesCase, std::size_t>> {};
 
 TEST_P(ReadFirstLinesTest, SplitsAtEveryKindOfBreak)
 {
@@ -51,12 +50,18 @@ const FirstLinesCase FirstLinesCases[] = {
     {"a\r", {"a", "", ""}},
     {"a\nb", {"a", "b", ""}},
     {"", {"", "", ""}},
-    {"a\x1A" "b\nc\nd", {"a", "", ""}},
+    {"a\x1A"
+     "b\nc\nd",
+     {"a", "", ""}},
     {"a\nb\x1A\nc\nd", {"a", "b", ""}},
     {"a\r\x1A\nc", {"a", "", ""}},
     {"\x1A", {"", "", ""}},
     {" a;b \t\nx\ny", {" a;b \t", "x", "y"}},
-    {"\xEF\xBB\xBF" "id;x\n2\n3", {"\xEF\xBB\xBF" "id;x", "2", "3"}},
+    {"\xEF\xBB\xBF"
+     "id;x\n2\n3",
+     {"\xEF\xBB\xBF"
+      "id;x",
+      "2", "3"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Contents, ReadFirstLinesTest,

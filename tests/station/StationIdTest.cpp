@@ -28,7 +28,10 @@ struct ScriptedPrompt {
 };
 
 template <typename Case>
-    requires requires(const Case& c) { c.name; }
+requires requires(const Case& c)
+{
+    c.name;
+}
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
@@ -56,8 +59,7 @@ TEST_P(FirstStartTest, AsksOnceAndStoresTheAnswerForNextTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FirstStartTest,
-                         testing::Values(FirstStartCase{"Typed", "123456"},
-                                         FirstStartCase{"Cancelled", ""},
+                         testing::Values(FirstStartCase{"Typed", "123456"}, FirstStartCase{"Cancelled", ""},
                                          FirstStartCase{"TrailingSpaces", " 12 "},
                                          FirstStartCase{"Accents", "\xC3\xA9t\xC3\xA9"}),
                          test::CaseName());
@@ -83,19 +85,22 @@ TEST_P(ExistingFileTest, ReadsTheFirstLineWithoutAskingOrWriting)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{StationIdFileName});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ExistingFileTest,
-    testing::Values(ExistingCase{"CrLf", "123456\r\n", "123456"},
-                    ExistingCase{"NoBreak", "123456", "123456"},
-                    ExistingCase{"SeveralLines", "first\nsecond\n", "first"},
-                    ExistingCase{"LoneCr", "first\rsecond", "first"},
-                    ExistingCase{"TrailingSpaces", "12  \r\n", "12  "},
-                    ExistingCase{"Tab", "\t12\r\n", "\t12"},
-                    ExistingCase{"CtrlZ", "12\x1A" "34\r\n", "12"},
-                    ExistingCase{"Empty", "", ""}, ExistingCase{"EmptyLine", "\r\n1\r\n", ""},
-                    ExistingCase{"LongerThanABlock", std::string(100000, '7') + "\r\nx",
-                                 std::string(100000, '7')}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, ExistingFileTest,
+                         testing::Values(ExistingCase{"CrLf", "123456\r\n", "123456"},
+                                         ExistingCase{"NoBreak", "123456", "123456"},
+                                         ExistingCase{"SeveralLines", "first\nsecond\n", "first"},
+                                         ExistingCase{"LoneCr", "first\rsecond", "first"},
+                                         ExistingCase{"TrailingSpaces", "12  \r\n", "12  "},
+                                         ExistingCase{"Tab", "\t12\r\n", "\t12"},
+                                         ExistingCase{"CtrlZ",
+                                                      "12\x1A"
+                                                      "34\r\n",
+                                                      "12"},
+                                         ExistingCase{"Empty", "", ""},
+                                         ExistingCase{"EmptyLine", "\r\n1\r\n", ""},
+                                         ExistingCase{"LongerThanABlock", std::string(100000, '7') + "\r\nx",
+                                                      std::string(100000, '7')}),
+                         test::CaseName());
 
 TEST(StationIdTest, FolderInTheWayFailsAndLeavesNothingBehind)
 {
@@ -144,8 +149,8 @@ TEST(StationIdTest, LinksAreFollowed)
     std::error_code fileLink;
     std::error_code folderLink;
     std::filesystem::create_symlink(target, folder.Path() / StationIdFileName, fileLink);
-    std::filesystem::create_directory_symlink(
-        folder.Path() / "dir", folder.Path() / "sub" / StationIdFileName, folderLink);
+    std::filesystem::create_directory_symlink(folder.Path() / "dir",
+                                              folder.Path() / "sub" / StationIdFileName, folderLink);
     if (fileLink || folderLink) {
         GTEST_SKIP() << "cannot create links here";
     }

@@ -13,13 +13,15 @@ struct NamedCase {
     const char* Name;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const NamedCase& row) {
+inline std::ostream& operator<<(std::ostream& out, const NamedCase& row)
+{
     return out << row.Name;
 }
 
 struct CaseName {
     template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& row) const {
+    std::string operator()(const testing::TestParamInfo<Case>& row) const
+    {
         return row.param.Name;
     }
 };

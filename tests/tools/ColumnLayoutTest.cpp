@@ -26,7 +26,8 @@ const LayoutCase LayoutCases[] = {
 class ColumnLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 // Locates the columns the way the widget does, then checks what lies at its offsets.
-TEST_P(ColumnLayoutTest, PutsValuesWhereTheWidgetLooks) {
+TEST_P(ColumnLayoutTest, PutsValuesWhereTheWidgetLooks)
+{
     const LayoutCase& c = GetParam();
     const std::vector<LogColumn> columns = BuildColumnLayout(c.StationId, c.Transmitters);
 
@@ -71,10 +72,10 @@ TEST_P(ColumnLayoutTest, PutsValuesWhereTheWidgetLooks) {
     EXPECT_EQ(columns.front().What, Quantity::Stamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stations, ColumnLayoutTest, testing::ValuesIn(LayoutCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Stations, ColumnLayoutTest, testing::ValuesIn(LayoutCases), test::CaseName{});
 
-TEST(HeaderTokenTest, CutsSixBytesThenDropsSpaces) {
+TEST(HeaderTokenTest, CutsSixBytesThenDropsSpaces)
+{
     EXPECT_EQ(HeaderToken("123456 Hum ISS"), "123456");
     EXPECT_EQ(HeaderToken("42     Hum ISS"), "42");
     EXPECT_EQ(HeaderToken("trans 10"), "trans");
@@ -82,7 +83,8 @@ TEST(HeaderTokenTest, CutsSixBytesThenDropsSpaces) {
     EXPECT_EQ(HeaderToken(""), "");
 }
 
-TEST(StationIdProblemTest, AcceptsOnlyIdsTheWidgetCanFind) {
+TEST(StationIdProblemTest, AcceptsOnlyIdsTheWidgetCanFind)
+{
     for (const char* usable : {"1", "123456", "A1B2", "é1234"}) {
         EXPECT_FALSE(StationIdProblem(usable)) << usable;
     }

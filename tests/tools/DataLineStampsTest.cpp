@@ -13,7 +13,8 @@ namespace {
 
 using namespace std::chrono;
 
-std::string Text(LogStamp stamp) {
+std::string Text(LogStamp stamp)
+{
     const auto midnight = floor<days>(stamp);
     return FormatIsoDate(year_month_day{midnight}) + " " + FormatClockTime(stamp - midnight);
 }
@@ -28,13 +29,7 @@ struct StampsCase : test::NamedCase {
 };
 
 const StampsCase StampsCases[] = {
-    {{"OnlyMidnightOfThe1st"},
-     2026y / March / 1,
-     0min,
-     5min,
-     1,
-     "2026-03-01 00:00",
-     "2026-03-01 00:00"},
+    {{"OnlyMidnightOfThe1st"}, 2026y / March / 1, 0min, 5min, 1, "2026-03-01 00:00", "2026-03-01 00:00"},
     {{"FirstHour"}, 2026y / March / 1, 1h, 5min, 13, "2026-03-01 00:00", "2026-03-01 01:00"},
     {{"UnevenIntervalCountsBackFromLast"},
      2026y / March / 1,
@@ -50,18 +45,13 @@ const StampsCase StampsCases[] = {
      29u * 1440u,
      "2028-02-01 00:00",
      "2028-02-29 23:59"},
-    {{"DailyInterval"},
-     2026y / December / 31,
-     12h,
-     1440min,
-     31,
-     "2026-12-01 12:00",
-     "2026-12-31 12:00"},
+    {{"DailyInterval"}, 2026y / December / 31, 12h, 1440min, 31, "2026-12-01 12:00", "2026-12-31 12:00"},
 };
 
 class DataLineStampsTest : public testing::TestWithParam<StampsCase> {};
 
-TEST_P(DataLineStampsTest, EndsAtTheGivenTimeAndStartsInTheMonth) {
+TEST_P(DataLineStampsTest, EndsAtTheGivenTimeAndStartsInTheMonth)
+{
     const StampsCase& c = GetParam();
     SampleLogPlan plan;
     plan.Day = c.Day;
@@ -78,10 +68,10 @@ TEST_P(DataLineStampsTest, EndsAtTheGivenTimeAndStartsInTheMonth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, DataLineStampsTest, testing::ValuesIn(StampsCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Plans, DataLineStampsTest, testing::ValuesIn(StampsCases), test::CaseName{});
 
-TEST(SampleLogFileNameTest, PadsTheMonth) {
+TEST(SampleLogFileNameTest, PadsTheMonth)
+{
     EXPECT_EQ(SampleLogFileName(2026y / March / 14), "VOV_2026-03.txt");
     EXPECT_EQ(SampleLogFileName(2026y / December / 1), "VOV_2026-12.txt");
 }

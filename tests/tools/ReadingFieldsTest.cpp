@@ -10,7 +10,8 @@
 namespace vov {
 namespace {
 
-TEST(ReadingFieldsTest, ListsOnlyCountedTransmittersBatteriesFirst) {
+TEST(ReadingFieldsTest, ListsOnlyCountedTransmittersBatteriesFirst)
+{
     StationReadings readings;
     readings.Temperature = "21.37";
     readings.PressureTrend = "(≈)";
@@ -26,7 +27,8 @@ TEST(ReadingFieldsTest, ListsOnlyCountedTransmittersBatteriesFirst) {
               "BatteryStatus1=0\nBatteryStatus2=1\nReceptionStatus1=2\nReceptionStatus2=0\n");
 }
 
-TEST(ReadingFieldsTest, KeepsEveryByteOfAValue) {
+TEST(ReadingFieldsTest, KeepsEveryByteOfAValue)
+{
     StationReadings readings;
     readings.WindDirection = std::string("N\0O\t\xff", 5);
     const auto fields = ListReadingFields(readings);

@@ -63,7 +63,8 @@ const OptionsCase OptionsCases[] = {
 
 class ReadingsOptionsTest : public testing::TestWithParam<OptionsCase> {};
 
-TEST_P(ReadingsOptionsTest, Parses) {
+TEST_P(ReadingsOptionsTest, Parses)
+{
     const OptionsCase& c = GetParam();
     if (!c.Usable) {
         EXPECT_THROW(ParseReadingsOptions(c.Arguments), UsageError);
@@ -76,8 +77,7 @@ TEST_P(ReadingsOptionsTest, Parses) {
     EXPECT_EQ(options.Help, c.Help);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, ReadingsOptionsTest, testing::ValuesIn(OptionsCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Arguments, ReadingsOptionsTest, testing::ValuesIn(OptionsCases), test::CaseName{});
 
 }  // namespace
 }  // namespace vov

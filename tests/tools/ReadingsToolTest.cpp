@@ -30,13 +30,14 @@ struct Record {
     std::string Pressure = "1013.4";
     std::string Trend = "0.7";
     std::string Arrow = "(↗)";
-    std::vector<std::pair<std::string, std::string>> Transmitters{
-        {"0", "0"}, {"1", "2"}};  // battery, reception
+    std::vector<std::pair<std::string, std::string>> Transmitters{{"0", "0"},
+                                                                  {"1", "2"}};  // battery, reception
 };
 
 // Identifier in column 2 ("123456 Hum"), pressure in 27, then "recep k" and "trans k"
 // pairs; an older record comes first so that only the last one can be shown.
-std::string FixtureLog(const Record& last) {
+std::string FixtureLog(const Record& last)
+{
     std::vector<std::string> headerA(29);
     std::vector<std::string> headerC(29);
     for (std::size_t i = 0; i < headerA.size(); ++i) {
@@ -89,7 +90,8 @@ std::string FixtureLog(const Record& last) {
     return join(headerA) + "units\r\n" + join(headerC) + join(record(older)) + join(record(last));
 }
 
-std::string ExpectedReport(const Record& r) {
+std::string ExpectedReport(const Record& r)
+{
     std::string report = "Temperature=" + r.Temperature + "\nHumidity=" + r.Humidity +
                          "\nRain1h=" + r.Rain1h + "\nWindSpeed=" + r.WindSpeed +
                          "\nWindDirection=" + r.WindDirection + "\nPressure=" + r.Pressure +
@@ -104,7 +106,8 @@ std::string ExpectedReport(const Record& r) {
     return report;
 }
 
-Record April() {
+Record April()
+{
     Record r;
     r.Stamp = "2026-04-30 23:55";
     r.Time = "23h55";
@@ -114,13 +117,15 @@ Record April() {
     return r;
 }
 
-Record WithTrend(std::string trend) {
+Record WithTrend(std::string trend)
+{
     Record r;
     r.Trend = std::move(trend);
     return r;
 }
 
-Record WithoutTransmitters() {
+Record WithoutTransmitters()
+{
     Record r;
     r.Transmitters.clear();
     return r;
@@ -268,7 +273,8 @@ const ReadingsCase ReadingsCases[] = {
 
 class ReadingsToolTest : public testing::TestWithParam<ReadingsCase> {};
 
-TEST_P(ReadingsToolTest, PrintsReadingsOrExplains) {
+TEST_P(ReadingsToolTest, PrintsReadingsOrExplains)
+{
     const ReadingsCase& c = GetParam();
     ScratchFolder folder;
     for (const auto& [name, content] : c.Files) {
@@ -289,8 +295,7 @@ TEST_P(ReadingsToolTest, PrintsReadingsOrExplains) {
     EXPECT_EQ(folder.Snapshot(), before) << "the tool must not write any file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ReadingsToolTest, testing::ValuesIn(ReadingsCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Folders, ReadingsToolTest, testing::ValuesIn(ReadingsCases), test::CaseName{});
 
 struct UsageCase : test::NamedCase {
     std::vector<std::string> Arguments;
@@ -313,7 +318,8 @@ const UsageCase UsageCases[] = {
 
 class ReadingsUsageTest : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(ReadingsUsageTest, ExitsWithReasonAndUsage) {
+TEST_P(ReadingsUsageTest, ExitsWithReasonAndUsage)
+{
     ScratchFolder folder;
     folder.Write("ConfigConsole.txt", "123456\r\n");
     folder.Write("VOV_2026-03.txt", March);
@@ -328,10 +334,10 @@ TEST_P(ReadingsUsageTest, ExitsWithReasonAndUsage) {
     EXPECT_TRUE(result.Err.ends_with(std::string("\n") + UsageLine)) << result.Err;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, ReadingsUsageTest, testing::ValuesIn(UsageCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(CommandLines, ReadingsUsageTest, testing::ValuesIn(UsageCases), test::CaseName{});
 
-TEST(ReadingsHelpTest, ExplainsUsageFieldsAndExitCodes) {
+TEST(ReadingsHelpTest, ExplainsUsageFieldsAndExitCodes)
+{
     ScratchFolder folder;
     const ToolResult result = RunTool(ReadingsTool, {"--help"}, folder.Path());
 
@@ -344,14 +350,16 @@ TEST(ReadingsHelpTest, ExplainsUsageFieldsAndExitCodes) {
     }
 }
 
-std::string MonthFileName(std::chrono::sys_days day) {
+std::string MonthFileName(std::chrono::sys_days day)
+{
     const std::chrono::year_month_day date{day};
     const auto month = static_cast<unsigned>(date.month());
     return "VOV_" + std::to_string(static_cast<int>(date.year())) + (month < 10 ? "-0" : "-") +
            std::to_string(month) + ".txt";
 }
 
-std::chrono::sys_days LocalToday() {
+std::chrono::sys_days LocalToday()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -360,7 +368,8 @@ std::chrono::sys_days LocalToday() {
            std::chrono::day{static_cast<unsigned>(local.tm_mday)};
 }
 
-TEST(ReadingsDefaultDateTest, ReadsThisMonthsLog) {
+TEST(ReadingsDefaultDateTest, ReadsThisMonthsLog)
+{
     ScratchFolder folder;
     folder.Write("ConfigConsole.txt", "123456\r\n");
     // Also next day's month, in case the run crosses midnight at the end of a month.

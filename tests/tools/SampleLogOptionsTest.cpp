@@ -83,7 +83,8 @@ const SampleOptionsCase SampleOptionsCases[] = {
 
 class SampleLogOptionsTest : public testing::TestWithParam<SampleOptionsCase> {};
 
-TEST_P(SampleLogOptionsTest, Parses) {
+TEST_P(SampleLogOptionsTest, Parses)
+{
     const SampleOptionsCase& c = GetParam();
     if (!c.Usable) {
         EXPECT_THROW(ParseSampleLogOptions(c.Arguments), UsageError);
@@ -103,11 +104,13 @@ TEST_P(SampleLogOptionsTest, Parses) {
 INSTANTIATE_TEST_SUITE_P(Arguments, SampleLogOptionsTest, testing::ValuesIn(SampleOptionsCases),
                          test::CaseName{});
 
-TEST(SampleLogOptionsTest, HelpNeedsNoDir) {
+TEST(SampleLogOptionsTest, HelpNeedsNoDir)
+{
     EXPECT_TRUE(ParseSampleLogOptions({"--help"}).Help);
 }
 
-TEST(ClockTimeTest, FormatsWhatItParses) {
+TEST(ClockTimeTest, FormatsWhatItParses)
+{
     for (const char* text : {"00:00", "09:05", "12:30", "23:59"}) {
         const auto time = ParseClockTime(text);
         ASSERT_TRUE(time) << text;

@@ -17,11 +17,11 @@ namespace {
 const std::filesystem::path SampleLogTool{VOV_SAMPLE_LOG_PATH};
 const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
 
-std::vector<std::string> Lines(const std::string& text, const std::string& end) {
+std::vector<std::string> Lines(const std::string& text, const std::string& end)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(end, start)) != std::string::npos;
-         start = at + end.size()) {
+    for (std::size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size()) {
         lines.push_back(text.substr(start, at - start));
     }
     if (start < text.size()) {
@@ -35,18 +35,19 @@ struct Report {
     std::map<std::string, std::string> Values;
 };
 
-Report ParseReport(const std::string& out) {
+Report ParseReport(const std::string& out)
+{
     Report report;
     for (const std::string& line : Lines(out, "\n")) {
         const std::size_t equals = line.find('=');
         report.Names.push_back(line.substr(0, equals));
-        report.Values[line.substr(0, equals)] =
-            equals == std::string::npos ? "" : line.substr(equals + 1);
+        report.Values[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
     }
     return report;
 }
 
-std::vector<std::string> ExpectedNames(int transmitters) {
+std::vector<std::string> ExpectedNames(int transmitters)
+{
     std::vector<std::string> names{"Temperature",   "Humidity",      "Rain1h",
                                    "WindSpeed",     "WindDirection", "Pressure",
                                    "PressureTrend", "Time",          "TransmitterCount"};
@@ -72,21 +73,13 @@ const GeneratedCase GeneratedCases[] = {
      "2026-03-14",
      "14h35",
      0},
-    {{"OneTransmitter"},
-     {"--date=2026-07-31", "--time=23:55", "--transmitters=1"},
-     "2026-07-31",
-     "23h55",
-     1},
+    {{"OneTransmitter"}, {"--date=2026-07-31", "--time=23:55", "--transmitters=1"}, "2026-07-31", "23h55", 1},
     {{"TenTransmitters"},
      {"--date", "2026-12-31", "--time", "12:00", "--transmitters", "10"},
      "2026-12-31",
      "12h00",
      10},
-    {{"OnlyRecordOfTheMonth"},
-     {"--date", "2026-01-01", "--time", "00:00"},
-     "2026-01-01",
-     "00h00",
-     3},
+    {{"OnlyRecordOfTheMonth"}, {"--date", "2026-01-01", "--time", "00:00"}, "2026-01-01", "00h00", 3},
     {{"EveryMinute"},
      {"--date", "2026-02-03", "--time", "07:41", "--interval", "1"},
      "2026-02-03",
@@ -121,7 +114,8 @@ const GeneratedCase GeneratedCases[] = {
 
 class GeneratedLogTest : public testing::TestWithParam<GeneratedCase> {};
 
-TEST_P(GeneratedLogTest, ReadsBackEveryField) {
+TEST_P(GeneratedLogTest, ReadsBackEveryField)
+{
     const GeneratedCase& c = GetParam();
     ScratchFolder folder;
     std::vector<std::string> arguments{"--dir", "station"};
@@ -130,8 +124,7 @@ TEST_P(GeneratedLogTest, ReadsBackEveryField) {
     const ToolResult generated = RunTool(SampleLogTool, arguments, folder.Path());
     ASSERT_EQ(generated.ExitCode, 0) << generated.Err;
 
-    const ToolResult read =
-        RunTool(ReadingsTool, {"--dir", "station", "--date", c.Date}, folder.Path());
+    const ToolResult read = RunTool(ReadingsTool, {"--dir", "station", "--date", c.Date}, folder.Path());
     ASSERT_EQ(read.ExitCode, 0) << read.Err;
     EXPECT_EQ(read.Err, "");
     const Report report = ParseReport(read.Out);
@@ -147,13 +140,12 @@ TEST_P(GeneratedLogTest, ReadsBackEveryField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, GeneratedLogTest, testing::ValuesIn(GeneratedCases),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Plans, GeneratedLogTest, testing::ValuesIn(GeneratedCases), test::CaseName{});
 
-TEST(SampleLogTest, FirstRecordHasNoTrendYet) {
+TEST(SampleLogTest, FirstRecordHasNoTrendYet)
+{
     ScratchFolder folder;
-    ASSERT_EQ(RunTool(SampleLogTool, {"--dir", ".", "--date", "2026-01-01", "--time", "00:00"},
-                      folder.Path())
+    ASSERT_EQ(RunTool(SampleLogTool, {"--dir", ".", "--date", "2026-01-01", "--time", "00:00"}, folder.Path())
                   .ExitCode,
               0);
     const auto lines = Lines(folder.Read("VOV_2026-01.txt"), "\r\n");
@@ -161,12 +153,12 @@ TEST(SampleLogTest, FirstRecordHasNoTrendYet) {
     EXPECT_NE(lines[3].find(";----;"), std::string::npos) << lines[3];
 }
 
-TEST(SampleLogTest, WritesHeadersAndOneRecordPerIntervalEndingCrLf) {
+TEST(SampleLogTest, WritesHeadersAndOneRecordPerIntervalEndingCrLf)
+{
     ScratchFolder folder;
-    const ToolResult result =
-        RunTool(SampleLogTool,
-                {"--dir", "out", "--date", "2026-03-02", "--time", "01:30", "--interval", "30"},
-                folder.Path());
+    const ToolResult result = RunTool(
+        SampleLogTool, {"--dir", "out", "--date", "2026-03-02", "--time", "01:30", "--interval", "30"},
+        folder.Path());
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
 
     const std::string log = folder.Read("out/VOV_2026-03.txt");
@@ -177,16 +169,15 @@ TEST(SampleLogTest, WritesHeadersAndOneRecordPerIntervalEndingCrLf) {
     EXPECT_EQ(lines[3].substr(0, 17), "2026-03-01 00:00;");
     EXPECT_EQ(lines[4].substr(0, 17), "2026-03-01 00:30;");
     EXPECT_EQ(lines.back().substr(0, 17), "2026-03-02 01:30;");
-    const auto fieldCount = [](const std::string& line) {
-        return std::count(line.begin(), line.end(), ';');
-    };
+    const auto fieldCount = [](const std::string& line) { return std::count(line.begin(), line.end(), ';'); };
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
         EXPECT_EQ(fieldCount(line), fieldCount(lines[0])) << line;
     }
 }
 
-TEST(SampleLogTest, SameSeedSameLogOtherSeedOtherLog) {
+TEST(SampleLogTest, SameSeedSameLogOtherSeedOtherLog)
+{
     ScratchFolder folder;
     const std::vector<std::string> plan{"--date", "2026-03-14", "--time", "09:05"};
     const auto generate = [&](const std::string& dir, const std::string& seed) {
@@ -200,27 +191,30 @@ TEST(SampleLogTest, SameSeedSameLogOtherSeedOtherLog) {
     EXPECT_NE(generate("c", "8"), first);
 }
 
-TEST(SampleLogTest, WritesIdentifierFileWhenMissing) {
+TEST(SampleLogTest, WritesIdentifierFileWhenMissing)
+{
     ScratchFolder folder;
-    const ToolResult result = RunTool(
-        SampleLogTool, {"--dir", "d", "--id", "4321", "--date", "2026-03-14", "--time", "09:05"},
-        folder.Path());
+    const ToolResult result =
+        RunTool(SampleLogTool, {"--dir", "d", "--id", "4321", "--date", "2026-03-14", "--time", "09:05"},
+                folder.Path());
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(folder.Read("d/ConfigConsole.txt"), "4321\r\n");
     EXPECT_EQ(result.Out, "d/VOV_2026-03.txt\nd/ConfigConsole.txt\n");
 }
 
-TEST(SampleLogTest, KeepsExistingIdentifierFile) {
+TEST(SampleLogTest, KeepsExistingIdentifierFile)
+{
     ScratchFolder folder;
     folder.Write("d/ConfigConsole.txt", "999\r\n");
-    const ToolResult result = RunTool(
-        SampleLogTool, {"--dir", "d", "--date", "2026-03-14", "--time", "09:05"}, folder.Path());
+    const ToolResult result =
+        RunTool(SampleLogTool, {"--dir", "d", "--date", "2026-03-14", "--time", "09:05"}, folder.Path());
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(folder.Read("d/ConfigConsole.txt"), "999\r\n");
     EXPECT_NE(result.Err.find("ConfigConsole.txt"), std::string::npos) << "warns of the other id";
 }
 
-TEST(SampleLogTest, DefaultsToThisMonthAndNow) {
+TEST(SampleLogTest, DefaultsToThisMonthAndNow)
+{
     ScratchFolder folder;
     const ToolResult result = RunTool(SampleLogTool, {"--dir", "d"}, folder.Path());
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
@@ -228,13 +222,13 @@ TEST(SampleLogTest, DefaultsToThisMonthAndNow) {
     const std::string logName = Lines(result.Out, "\n").at(0);
     ASSERT_TRUE(logName.starts_with("d/VOV_")) << logName;
     const std::string month = logName.substr(6, 7);  // YYYY-MM
-    const ToolResult read =
-        RunTool(ReadingsTool, {"--dir", "d", "--date", month + "-01"}, folder.Path());
+    const ToolResult read = RunTool(ReadingsTool, {"--dir", "d", "--date", month + "-01"}, folder.Path());
     EXPECT_EQ(read.ExitCode, 0) << read.Err;
     EXPECT_EQ(ParseReport(read.Out).Values["TransmitterCount"], "3");
 }
 
-TEST(SampleLogTest, FailsWhenTheFolderCannotBeMade) {
+TEST(SampleLogTest, FailsWhenTheFolderCannotBeMade)
+{
     ScratchFolder folder;
     folder.Write("taken", "a file, not a folder");
     const ToolResult result = RunTool(SampleLogTool, {"--dir", "taken/d"}, folder.Path());
@@ -268,21 +262,21 @@ const BadCall BadCalls[] = {
 
 class SampleLogUsageTest : public testing::TestWithParam<BadCall> {};
 
-TEST_P(SampleLogUsageTest, ExitsWithUsageAndWritesNothing) {
+TEST_P(SampleLogUsageTest, ExitsWithUsageAndWritesNothing)
+{
     ScratchFolder folder;
     const ToolResult result = RunTool(SampleLogTool, GetParam().Arguments, folder.Path());
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err.rfind("vov-sample-log: ", 0), 0u) << result.Err;
-    EXPECT_NE(result.Err.find("\nusage: vov-sample-log --dir DIR"), std::string::npos)
-        << result.Err;
+    EXPECT_NE(result.Err.find("\nusage: vov-sample-log --dir DIR"), std::string::npos) << result.Err;
     EXPECT_TRUE(folder.Snapshot().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, SampleLogUsageTest, testing::ValuesIn(BadCalls),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(CommandLines, SampleLogUsageTest, testing::ValuesIn(BadCalls), test::CaseName{});
 
-TEST(SampleLogHelpTest, PrintsUsage) {
+TEST(SampleLogHelpTest, PrintsUsage)
+{
     ScratchFolder folder;
     const ToolResult result = RunTool(SampleLogTool, {"--help"}, folder.Path());
     EXPECT_EQ(result.ExitCode, 0);

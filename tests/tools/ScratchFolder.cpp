@@ -10,12 +10,12 @@
 
 namespace vov::test {
 
-ScratchFolder::ScratchFolder() {
+ScratchFolder::ScratchFolder()
+{
     std::random_device entropy;
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ =
-            base / ("vov-tools-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
+        path_ = base / ("vov-tools-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
         if (std::filesystem::create_directory(path_)) {
             return;
         }
@@ -23,12 +23,14 @@ ScratchFolder::ScratchFolder() {
     throw std::runtime_error("cannot create a scratch folder in " + base.string());
 }
 
-ScratchFolder::~ScratchFolder() {
+ScratchFolder::~ScratchFolder()
+{
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-void ScratchFolder::Write(const std::filesystem::path& relative, std::string_view content) const {
+void ScratchFolder::Write(const std::filesystem::path& relative, std::string_view content) const
+{
     const auto file = path_ / relative;
     if (!relative.has_filename()) {
         std::filesystem::create_directories(file);  // "name/" stands for a folder
@@ -42,7 +44,8 @@ void ScratchFolder::Write(const std::filesystem::path& relative, std::string_vie
     }
 }
 
-std::string ScratchFolder::Read(const std::filesystem::path& relative) const {
+std::string ScratchFolder::Read(const std::filesystem::path& relative) const
+{
     std::ifstream in(path_ / relative, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + (path_ / relative).string());
@@ -50,7 +53,8 @@ std::string ScratchFolder::Read(const std::filesystem::path& relative) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::map<std::string, std::string> ScratchFolder::Snapshot() const {
+std::map<std::string, std::string> ScratchFolder::Snapshot() const
+{
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
         const std::string name = std::filesystem::relative(entry.path(), path_).generic_string();

@@ -14,7 +14,8 @@ namespace vov::test {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const char* what) {
+[[noreturn]] void ThrowErrno(const char* what)
+{
     throw std::system_error(errno, std::generic_category(), what);
 }
 
@@ -23,7 +24,8 @@ struct Pipe {
     int Write = -1;
 };
 
-Pipe MakePipe() {
+Pipe MakePipe()
+{
     int ends[2];
     if (::pipe(ends) != 0) {
         ThrowErrno("pipe");
@@ -34,7 +36,8 @@ Pipe MakePipe() {
 }
 
 // Reads both pipes together, so that a child filling one of them never blocks.
-void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+void Drain(int outFd, int errFd, std::string& out, std::string& err)
+{
     std::array<pollfd, 2> fds{{{outFd, POLLIN, 0}, {errFd, POLLIN, 0}}};
     std::array<std::string*, 2> sinks{&out, &err};
     int open = 2;
@@ -65,7 +68,8 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 }  // namespace
 
 ToolResult RunTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& workingFolder) {
+                   const std::filesystem::path& workingFolder)
+{
     // Everything the child needs is prepared before fork.
     const std::string programText = program.string();
     const std::string folderText = workingFolder.string();
@@ -85,8 +89,8 @@ ToolResult RunTool(const std::filesystem::path& program, const std::vector<std::
     }
     if (child == 0) {
         const int nothing = ::open("/dev/null", O_RDONLY);
-        if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out.Write, 1) < 0 ||
-            ::dup2(err.Write, 2) < 0 || ::chdir(folderText.c_str()) != 0) {
+        if (nothing < 0 || ::dup2(nothing, 0) < 0 || ::dup2(out.Write, 1) < 0 || ::dup2(err.Write, 2) < 0 ||
+            ::chdir(folderText.c_str()) != 0) {
             ::_exit(126);
         }
         ::execv(programText.c_str(), argv.data());

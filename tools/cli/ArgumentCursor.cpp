@@ -6,15 +6,15 @@
 
 namespace vov {
 
-ArgumentCursor::ArgumentCursor(std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)) {
-}
+ArgumentCursor::ArgumentCursor(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
-bool ArgumentCursor::AtEnd() const {
+bool ArgumentCursor::AtEnd() const
+{
     return next_ >= arguments_.size();
 }
 
-std::string ArgumentCursor::NextOption() {
+std::string ArgumentCursor::NextOption()
+{
     const std::string& argument = arguments_.at(next_++);
     if (argument.size() < 3 || argument.compare(0, 2, "--") != 0) {
         throw UsageError("unexpected argument '" + argument + "'");
@@ -30,7 +30,8 @@ std::string ArgumentCursor::NextOption() {
     return option_;
 }
 
-std::string ArgumentCursor::Value() {
+std::string ArgumentCursor::Value()
+{
     if (inlineValue_) {
         return *std::exchange(inlineValue_, std::nullopt);
     }
@@ -40,7 +41,8 @@ std::string ArgumentCursor::Value() {
     return arguments_[next_++];
 }
 
-void ArgumentCursor::NoValue() {
+void ArgumentCursor::NoValue()
+{
     if (inlineValue_) {
         throw UsageError("option " + option_ + " takes no value");
     }

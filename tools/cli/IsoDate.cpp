@@ -7,7 +7,8 @@ namespace vov {
 namespace {
 
 // Digits only: from_chars alone would also take a sign.
-std::optional<int> Digits(std::string_view text) {
+std::optional<int> Digits(std::string_view text)
+{
     int value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
@@ -18,7 +19,8 @@ std::optional<int> Digits(std::string_view text) {
     return value;
 }
 
-void PutDigits(std::string& out, unsigned value, std::size_t width) {
+void PutDigits(std::string& out, unsigned value, std::size_t width)
+{
     std::string digits(width, '0');
     for (std::size_t i = width; i > 0 && value > 0; --i, value /= 10) {
         digits[i - 1] = static_cast<char>('0' + value % 10);
@@ -28,7 +30,8 @@ void PutDigits(std::string& out, unsigned value, std::size_t width) {
 
 }  // namespace
 
-std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text) {
+std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text)
+{
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;
     }
@@ -47,7 +50,8 @@ std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text) {
     return date;
 }
 
-std::string FormatIsoDate(std::chrono::year_month_day day) {
+std::string FormatIsoDate(std::chrono::year_month_day day)
+{
     std::string text;
     PutDigits(text, static_cast<unsigned>(static_cast<int>(day.year())), 4);
     text += '-';

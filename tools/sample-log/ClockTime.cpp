@@ -4,7 +4,8 @@ namespace vov {
 
 namespace {
 
-std::optional<int> TwoDigits(std::string_view text) {
+std::optional<int> TwoDigits(std::string_view text)
+{
     if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') {
         return std::nullopt;
     }
@@ -13,7 +14,8 @@ std::optional<int> TwoDigits(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::chrono::minutes> ParseClockTime(std::string_view text) {
+std::optional<std::chrono::minutes> ParseClockTime(std::string_view text)
+{
     if (text.size() != 5 || text[2] != ':') {
         return std::nullopt;
     }
@@ -25,7 +27,8 @@ std::optional<std::chrono::minutes> ParseClockTime(std::string_view text) {
     return std::chrono::hours{*hour} + std::chrono::minutes{*minute};
 }
 
-std::string FormatClockTime(std::chrono::minutes sinceMidnight) {
+std::string FormatClockTime(std::chrono::minutes sinceMidnight)
+{
     const auto total = static_cast<int>(sinceMidnight.count());
     const int hour = total / 60;
     const int minute = total % 60;

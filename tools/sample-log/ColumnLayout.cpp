@@ -10,7 +10,8 @@ namespace {
 constexpr std::size_t TokenBytes = 6;
 
 // The identifier padded to the token's six bytes, so that no label text joins the token.
-std::string IdentifierLabel(std::string_view stationId) {
+std::string IdentifierLabel(std::string_view stationId)
+{
     std::string label(stationId);
     label.resize(std::max(label.size(), TokenBytes), ' ');
     return label + " Hum ISS";
@@ -18,7 +19,8 @@ std::string IdentifierLabel(std::string_view stationId) {
 
 }  // namespace
 
-std::vector<LogColumn> BuildColumnLayout(std::string_view stationId, int transmitters) {
+std::vector<LogColumn> BuildColumnLayout(std::string_view stationId, int transmitters)
+{
     std::vector<LogColumn> columns{
         {Quantity::Stamp, 0, "Date Heure", "aaaa-mm-jj hh:mm", "console"},
         {Quantity::InsideTemperature, 0, "Temp int", "°C", "console"},
@@ -56,14 +58,14 @@ std::vector<LogColumn> BuildColumnLayout(std::string_view stationId, int transmi
     for (int k = 1; k <= transmitters; ++k) {
         const std::string number = std::to_string(k);
         // The widget finds "trans k" in the third line and takes the reception just before.
-        columns.push_back(
-            {Quantity::Reception, k, "Réception " + number, "0-2", "recep " + number});
+        columns.push_back({Quantity::Reception, k, "Réception " + number, "0-2", "recep " + number});
         columns.push_back({Quantity::Battery, k, "Pile " + number, "0/1", "trans " + number});
     }
     return columns;
 }
 
-std::optional<std::string> StationIdProblem(std::string_view stationId) {
+std::optional<std::string> StationIdProblem(std::string_view stationId)
+{
     const std::string quoted = "'" + std::string(stationId) + "'";
     if (stationId.empty()) {
         return "the station identifier is empty";
@@ -80,14 +82,14 @@ std::optional<std::string> StationIdProblem(std::string_view stationId) {
     // Another label with the same token would take the identifier's column.
     for (const LogColumn& column : BuildColumnLayout("", MaxLogTransmitters)) {
         if (column.What != Quantity::Humidity && HeaderToken(column.HeaderA) == stationId) {
-            return "the station identifier " + quoted + " is also the column label '" +
-                   column.HeaderA + "'";
+            return "the station identifier " + quoted + " is also the column label '" + column.HeaderA + "'";
         }
     }
     return std::nullopt;
 }
 
-std::string HeaderToken(std::string_view field) {
+std::string HeaderToken(std::string_view field)
+{
     std::string token;
     for (const char c : field.substr(0, TokenBytes)) {
         if (c != ' ') {

@@ -4,7 +4,8 @@
 
 namespace vov {
 
-LocalDateTime LocalNow() {
+LocalDateTime LocalNow()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32

@@ -8,13 +8,15 @@
 
 namespace vov {
 
-std::string SampleLogFileName(std::chrono::year_month_day day) {
+std::string SampleLogFileName(std::chrono::year_month_day day)
+{
     const auto month = static_cast<unsigned>(day.month());
     return "VOV_" + std::to_string(static_cast<int>(day.year())) + "-" + (month < 10 ? "0" : "") +
            std::to_string(month) + ".txt";
 }
 
-std::vector<LogStamp> DataLineStamps(const SampleLogPlan& plan) {
+std::vector<LogStamp> DataLineStamps(const SampleLogPlan& plan)
+{
     const std::chrono::sys_days monthStart{plan.Day.year() / plan.Day.month() / 1};
     const LogStamp last = std::chrono::sys_days{plan.Day} + plan.LastTime;
     // Counted back from the last record, so that it carries the time asked for.
@@ -28,7 +30,8 @@ std::vector<LogStamp> DataLineStamps(const SampleLogPlan& plan) {
     return stamps;
 }
 
-bool WriteSampleLog(std::ostream& out, const SampleLogPlan& plan) {
+bool WriteSampleLog(std::ostream& out, const SampleLogPlan& plan)
+{
     const std::vector<LogColumn> columns = BuildColumnLayout(plan.StationId, plan.Transmitters);
     WeatherModel weather(plan.Seed, plan.Transmitters, plan.Interval);
     out << FormatHeaderLines(columns);

@@ -2,7 +2,8 @@
 
 namespace vov {
 
-std::string_view SampleLogHelpText() {
+std::string_view SampleLogHelpText()
+{
     return R"(usage: vov-sample-log --dir DIR [--date YYYY-MM-DD] [--time HH:MM] [--id ID]
                       [--transmitters N] [--seed N] [--interval MINUTES]
 

@@ -8,7 +8,8 @@ namespace vov {
 namespace {
 
 // The first line as the widget reads it: up to CR, LF or Ctrl-Z.
-std::string FirstLine(const std::filesystem::path& path) {
+std::string FirstLine(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::string line;
     for (char c; in.get(c) && c != '\r' && c != '\n' && c != '\x1a';) {
@@ -19,16 +20,16 @@ std::string FirstLine(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path StationIdFilePath(const std::filesystem::path& folder) {
+std::filesystem::path StationIdFilePath(const std::filesystem::path& folder)
+{
     return folder / "ConfigConsole.txt";
 }
 
-StationIdFileState EnsureStationIdFile(const std::filesystem::path& folder,
-                                       const std::string& stationId) {
+StationIdFileState EnsureStationIdFile(const std::filesystem::path& folder, const std::string& stationId)
+{
     const std::filesystem::path path = StationIdFilePath(folder);
     if (std::filesystem::exists(path)) {
-        return FirstLine(path) == stationId ? StationIdFileState::Kept
-                                            : StationIdFileState::KeptOther;
+        return FirstLine(path) == stationId ? StationIdFileState::Kept : StationIdFileState::KeptOther;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << stationId << "\r\n";

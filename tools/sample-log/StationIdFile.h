@@ -14,8 +14,7 @@ enum class StationIdFileState {
 // Makes sure folder/ConfigConsole.txt exists, writing `stationId` followed by CR LF when it
 // does not. An existing file is never replaced: the user may have typed it.
 // Throws std::runtime_error when the file cannot be written.
-StationIdFileState EnsureStationIdFile(const std::filesystem::path& folder,
-                                       const std::string& stationId);
+StationIdFileState EnsureStationIdFile(const std::filesystem::path& folder, const std::string& stationId);
 
 // folder/ConfigConsole.txt
 std::filesystem::path StationIdFilePath(const std::filesystem::path& folder);

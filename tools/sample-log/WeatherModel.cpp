@@ -16,19 +16,22 @@ constexpr double TipMillimetres = 0.2;  // one tip of the rain gauge's bucket
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 constexpr double YearDays = 365.25;
 
-double Round(double value, int decimals) {
+double Round(double value, int decimals)
+{
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
 }
 
 // Magnus formula.
-double DewPoint(double temperature, double humidity) {
+double DewPoint(double temperature, double humidity)
+{
     const double gamma = std::log(humidity / 100.0) + 17.62 * temperature / (243.12 + temperature);
     return 243.12 * gamma / (17.62 - gamma);
 }
 
 // Humidex above 27 °C, the air temperature below.
-double HeatIndex(double temperature, double dewPoint) {
+double HeatIndex(double temperature, double dewPoint)
+{
     if (temperature < 27.0) {
         return temperature;
     }
@@ -37,7 +40,8 @@ double HeatIndex(double temperature, double dewPoint) {
 }
 
 // North American / UK wind chill index, defined below 10 °C and above 4.8 km/h.
-double WindChill(double temperature, double windSpeed) {
+double WindChill(double temperature, double windSpeed)
+{
     if (temperature > 10.0 || windSpeed <= 4.8) {
         return temperature;
     }
@@ -48,32 +52,30 @@ double WindChill(double temperature, double windSpeed) {
 }  // namespace
 
 WeatherModel::WeatherModel(std::uint64_t seed, int transmitters, std::chrono::minutes interval)
-    : random_(seed),
-      stepHours_(static_cast<double>(interval.count()) / 60.0),
-      temperatureAnomaly_(random_.Normal() * 2.0),
-      cloudDrift_(random_.Normal()),
-      pressureOffset_(random_.Normal() * 6.0),
-      windDrift_(random_.Normal() * 0.5),
+    : random_(seed), stepHours_(static_cast<double>(interval.count()) / 60.0),
+      temperatureAnomaly_(random_.Normal() * 2.0), cloudDrift_(random_.Normal()),
+      pressureOffset_(random_.Normal() * 6.0), windDrift_(random_.Normal() * 0.5),
       windDirection_(random_.Uniform(0.0, 360.0)),
-      batteryLow_(static_cast<std::size_t>(std::max(transmitters, 0))) {
+      batteryLow_(static_cast<std::size_t>(std::max(transmitters, 0)))
+{
     // A transmitter may already be running on a weak battery when the month starts.
     for (std::size_t k = 0; k < batteryLow_.size(); ++k) {
         batteryLow_[k] = random_.Chance(0.1);
     }
 }
 
-double WeatherModel::Drift(double value, double hours, double deviation, double mean) {
+double WeatherModel::Drift(double value, double hours, double deviation, double mean)
+{
     const double keep = std::exp(-stepHours_ / hours);
-    return mean + (value - mean) * keep +
-           deviation * std::sqrt(1.0 - keep * keep) * random_.Normal();
+    return mean + (value - mean) * keep + deviation * std::sqrt(1.0 - keep * keep) * random_.Normal();
 }
 
-void WeatherModel::StartDay(std::chrono::year_month_day day) {
+void WeatherModel::StartDay(std::chrono::year_month_day day)
+{
     if (!today_ || today_->year() != day.year()) {
         // Earlier months of the year had some rain: about 60 mm each.
         const auto earlierMonths = static_cast<double>(static_cast<unsigned>(day.month()) - 1);
-        rainYearTips_ =
-            static_cast<int>(earlierMonths * random_.Uniform(40.0, 80.0) / TipMillimetres);
+        rainYearTips_ = static_cast<int>(earlierMonths * random_.Uniform(40.0, 80.0) / TipMillimetres);
         rainMonthTips_ = 0;
     } else if (today_->month() != day.month()) {
         rainMonthTips_ = 0;
@@ -85,7 +87,8 @@ void WeatherModel::StartDay(std::chrono::year_month_day day) {
     evapotranspiration_ = 0;
 }
 
-WeatherSample WeatherModel::Next(LogStamp stamp) {
+WeatherSample WeatherModel::Next(LogStamp stamp)
+{
     const auto midnight = std::chrono::floor<days>(stamp);
     const std::chrono::year_month_day day{midnight};
     if (!today_ || *today_ != day) {
@@ -108,7 +111,8 @@ WeatherSample WeatherModel::Next(LogStamp stamp) {
     return sample;
 }
 
-void WeatherModel::StepSpells() {
+void WeatherModel::StepSpells()
+{
     // Pressure moves smoothly: its rate of change drifts, so three-hour trends stay realistic.
     pressureRate_ = Drift(pressureRate_, 12.0, 0.35);
     pressureOffset_ += (pressureRate_ - pressureOffset_ / 48.0) * stepHours_;
@@ -118,7 +122,8 @@ void WeatherModel::StepSpells() {
     temperatureAnomaly_ = Drift(temperatureAnomaly_, 72.0, 3.0);
 }
 
-void WeatherModel::StepRain(LogStamp stamp, WeatherSample& sample) {
+void WeatherModel::StepRain(LogStamp stamp, WeatherSample& sample)
+{
     if (raining_) {
         raining_ = !random_.Chance(stepHours_ * 0.4);
         rainDrift_ = Drift(rainDrift_, 1.0, 0.8);
@@ -149,15 +154,15 @@ void WeatherModel::StepRain(LogStamp stamp, WeatherSample& sample) {
     sample.Rain24h = RainSince(stamp, minutes{24 * 60});
 }
 
-void WeatherModel::StepAir(double hour, double season, WeatherSample& sample) {
+void WeatherModel::StepAir(double hour, double season, WeatherSample& sample)
+{
     // Warmest at 15:00, the swing damped by cloud; rain cools and moistens.
     const double seasonal = 12.0 + 8.0 * season;
     const double daily = 4.5 * (1.0 - 0.6 * cloud_) * std::cos(TwoPi * (hour - 15.0) / 24.0);
     const double rain = raining_ ? 1.0 : 0.0;
     sample.Temperature =
         Round(seasonal + daily + temperatureAnomaly_ - 1.5 * rain + 0.15 * random_.Normal(), 2);
-    const double humidity =
-        65.0 + 25.0 * cloud_ - 6.0 * daily + 15.0 * rain + 2.0 * random_.Normal();
+    const double humidity = 65.0 + 25.0 * cloud_ - 6.0 * daily + 15.0 * rain + 2.0 * random_.Normal();
     sample.Humidity = Round(std::clamp(humidity, 15.0, 100.0), 1);
     sample.DewPoint = Round(DewPoint(sample.Temperature, sample.Humidity), 1);
     sample.HeatIndex = Round(HeatIndex(sample.Temperature, sample.DewPoint), 1);
@@ -165,7 +170,8 @@ void WeatherModel::StepAir(double hour, double season, WeatherSample& sample) {
     sample.CoolingDegreeDays = std::max(0.0, sample.Temperature - 24.0) * stepHours_ / 24.0;
 }
 
-void WeatherModel::StepSun(double hour, double season, WeatherSample& sample) {
+void WeatherModel::StepSun(double hour, double season, WeatherSample& sample)
+{
     // Sunshine between sunrise and sunset, longer days in summer.
     const double dayLength = 12.0 + 4.0 * season;
     const double sunrise = 13.5 - dayLength / 2.0;
@@ -179,42 +185,40 @@ void WeatherModel::StepSun(double hour, double season, WeatherSample& sample) {
     sample.Uv = Round(std::min(sample.SolarRadiation / 85.0, 11.0), 1);
     solarEnergy_ += sample.SolarRadiation * stepHours_ * 0.086;  // W·h/m² to langleys
     uvDose_ += sample.Uv * stepHours_ * 0.2;
-    evapotranspiration_ += sample.SolarRadiation * stepHours_ * 0.0006 *
-                           std::max(0.2, 1.0 + sample.Temperature / 30.0);
+    evapotranspiration_ +=
+        sample.SolarRadiation * stepHours_ * 0.0006 * std::max(0.2, 1.0 + sample.Temperature / 30.0);
     sample.SolarEnergy = solarEnergy_;
     sample.UvDose = uvDose_;
     sample.EvapotranspirationDay = evapotranspiration_;
 }
 
-void WeatherModel::StepWind(WeatherSample& sample) {
+void WeatherModel::StepWind(WeatherSample& sample)
+{
     // A gusty speed around a drifting mean, turning about a west-south-west prevailing wind.
     windDrift_ = Drift(windDrift_, 8.0, 0.6);
     const double meanWind = 9.0 * std::exp(0.6 * windDrift_) + 6.0 * cloud_;
     sample.WindSpeed2Min = Round(std::max(0.0, meanWind * (1.0 + 0.2 * random_.Normal())), 1);
-    wind10Min_ =
-        wind10Min_ == 0.0 ? sample.WindSpeed2Min : 0.7 * wind10Min_ + 0.3 * sample.WindSpeed2Min;
+    wind10Min_ = wind10Min_ == 0.0 ? sample.WindSpeed2Min : 0.7 * wind10Min_ + 0.3 * sample.WindSpeed2Min;
     sample.WindSpeed10Min = Round(wind10Min_, 1);
     const double speed = std::max(0.0, sample.WindSpeed2Min * (1.0 + 0.25 * random_.Normal()));
     sample.WindSpeed = Round(speed < 0.5 ? 0.0 : speed, 1);
     if (sample.WindSpeed > 0.0) {
-        sample.Gust =
-            Round(sample.WindSpeed * random_.Uniform(1.3, 1.7) + random_.Uniform(0.0, 3.0), 1);
+        sample.Gust = Round(sample.WindSpeed * random_.Uniform(1.3, 1.7) + random_.Uniform(0.0, 3.0), 1);
     }
     const double towardsPrevailing = std::remainder(247.5 - windDirection_, 360.0);
-    windDirection_ = std::fmod(
-        windDirection_ + 0.05 * towardsPrevailing + 12.0 * random_.Normal() + 360.0, 360.0);
+    windDirection_ =
+        std::fmod(windDirection_ + 0.05 * towardsPrevailing + 12.0 * random_.Normal() + 360.0, 360.0);
     sample.WindDirection = windDirection_;
     sample.GustDirection = windDirection_ + 15.0 * random_.Normal();
     sample.WindRun = sample.WindSpeed * stepHours_;
     sample.WindChill = Round(WindChill(sample.Temperature, sample.WindSpeed), 1);
-    sample.Thsw =
-        Round(sample.HeatIndex + 0.012 * sample.SolarRadiation - 0.08 * sample.WindSpeed, 1);
+    sample.Thsw = Round(sample.HeatIndex + 0.012 * sample.SolarRadiation - 0.08 * sample.WindSpeed, 1);
 }
 
-void WeatherModel::StepPressure(LogStamp stamp, double hour, WeatherSample& sample) {
+void WeatherModel::StepPressure(LogStamp stamp, double hour, WeatherSample& sample)
+{
     // Twice-daily atmospheric tide on top of the weather.
-    sample.Pressure =
-        Round(1014.5 + pressureOffset_ + 0.6 * std::sin(2.0 * TwoPi * hour / 24.0), 1);
+    sample.Pressure = Round(1014.5 + pressureOffset_ + 0.6 * std::sin(2.0 * TwoPi * hour / 24.0), 1);
     pressures_.emplace_back(stamp, sample.Pressure);
     while (pressures_.size() > 1 && pressures_[1].first <= stamp - std::chrono::hours{3}) {
         pressures_.pop_front();
@@ -222,15 +226,16 @@ void WeatherModel::StepPressure(LogStamp stamp, double hour, WeatherSample& samp
     sample.PressureTrend = PressureTrend(stamp);
 }
 
-void WeatherModel::StepIndoors(double hour, WeatherSample& sample) {
+void WeatherModel::StepIndoors(double hour, WeatherSample& sample)
+{
     insideDrift_ = Drift(insideDrift_, 6.0, 0.4);
-    sample.InsideTemperature =
-        Round(20.8 + 0.8 * std::cos(TwoPi * (hour - 19.0) / 24.0) + insideDrift_, 1);
-    sample.InsideHumidity = Round(
-        std::clamp(48.0 + 0.15 * (sample.Humidity - 72.0) - 2.0 * insideDrift_, 25.0, 70.0), 1);
+    sample.InsideTemperature = Round(20.8 + 0.8 * std::cos(TwoPi * (hour - 19.0) / 24.0) + insideDrift_, 1);
+    sample.InsideHumidity =
+        Round(std::clamp(48.0 + 0.15 * (sample.Humidity - 72.0) - 2.0 * insideDrift_, 25.0, 70.0), 1);
 }
 
-void WeatherModel::StepTransmitters(WeatherSample& sample) {
+void WeatherModel::StepTransmitters(WeatherSample& sample)
+{
     // Batteries weaken about twice a year and stay weak; reception drops now and then.
     for (std::size_t k = 0; k < batteryLow_.size(); ++k) {
         if (!batteryLow_[k] && random_.Chance(stepHours_ / (24.0 * 180.0))) {
@@ -242,7 +247,8 @@ void WeatherModel::StepTransmitters(WeatherSample& sample) {
     }
 }
 
-double WeatherModel::RainSince(LogStamp stamp, std::chrono::minutes window) const {
+double WeatherModel::RainSince(LogStamp stamp, std::chrono::minutes window) const
+{
     int tips = 0;
     for (const auto& [when, count] : rainTips_) {
         if (when > stamp - window) {
@@ -252,7 +258,8 @@ double WeatherModel::RainSince(LogStamp stamp, std::chrono::minutes window) cons
     return tips * TipMillimetres;
 }
 
-std::optional<double> WeatherModel::PressureTrend(LogStamp stamp) const {
+std::optional<double> WeatherModel::PressureTrend(LogStamp stamp) const
+{
     // The front holds the pressure logged three hours ago, or the latest before that.
     if (pressures_.front().first > stamp - std::chrono::hours{3}) {
         return std::nullopt;

@@ -21,12 +21,14 @@
 
 namespace {
 
-void WriteLine(std::FILE* stream, std::string_view text) {
+void WriteLine(std::FILE* stream, std::string_view text)
+{
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
 }
 
-vov::SampleLogPlan MakePlan(const vov::SampleLogOptions& options) {
+vov::SampleLogPlan MakePlan(const vov::SampleLogOptions& options)
+{
     const vov::LocalDateTime now = vov::LocalNow();
     vov::SampleLogPlan plan;
     plan.Day = options.Day.value_or(now.Day);
@@ -40,7 +42,8 @@ vov::SampleLogPlan MakePlan(const vov::SampleLogOptions& options) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -72,15 +75,15 @@ int main(int argc, char* argv[]) {
         WriteLine(stdout, logPath.string());
 
         switch (vov::EnsureStationIdFile(options.Folder, options.StationId)) {
-            case vov::StationIdFileState::Written:
-                WriteLine(stdout, vov::StationIdFilePath(options.Folder).string());
-                break;
-            case vov::StationIdFileState::Kept: break;
-            case vov::StationIdFileState::KeptOther:
-                WriteLine(stderr, "vov-sample-log: warning: kept " +
-                                      vov::StationIdFilePath(options.Folder).string() +
-                                      ", which names another station than " + options.StationId);
-                break;
+        case vov::StationIdFileState::Written:
+            WriteLine(stdout, vov::StationIdFilePath(options.Folder).string());
+            break;
+        case vov::StationIdFileState::Kept: break;
+        case vov::StationIdFileState::KeptOther:
+            WriteLine(stderr, "vov-sample-log: warning: kept " +
+                                  vov::StationIdFilePath(options.Folder).string() +
+                                  ", which names another station than " + options.StationId);
+            break;
         }
         return std::fflush(stdout) == 0 ? vov::ExitSuccess : vov::ExitFailure;
     } catch (const std::exception& error) {

@@ -5,7 +5,8 @@
 
 namespace vov {
 
-std::vector<ReadingField> ListReadingFields(const StationReadings& readings) {
+std::vector<ReadingField> ListReadingFields(const StationReadings& readings)
+{
     // Entries above the count are stale, and the arrays hold no more than MaxTransmitters.
     const int count = std::clamp(readings.TransmitterCount, 0, MaxTransmitters);
     std::vector<ReadingField> fields{
@@ -20,8 +21,8 @@ std::vector<ReadingField> ListReadingFields(const StationReadings& readings) {
         {"TransmitterCount", std::to_string(count)},
     };
     for (int k = 1; k <= count; ++k) {
-        fields.push_back({"BatteryStatus" + std::to_string(k),
-                          readings.BatteryStatus[static_cast<std::size_t>(k - 1)]});
+        fields.push_back(
+            {"BatteryStatus" + std::to_string(k), readings.BatteryStatus[static_cast<std::size_t>(k - 1)]});
     }
     for (int k = 1; k <= count; ++k) {
         fields.push_back({"ReceptionStatus" + std::to_string(k),

@@ -2,7 +2,8 @@
 
 namespace vov {
 
-std::string_view ReadingsHelpText() {
+std::string_view ReadingsHelpText()
+{
     return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]
 
 Prints the latest readings of the weather station's monthly log, as the widget

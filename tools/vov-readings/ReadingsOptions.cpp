@@ -8,7 +8,8 @@
 
 namespace vov {
 
-ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments) {
+ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments)
+{
     ReadingsOptions options;
     ArgumentCursor cursor(std::move(arguments));
     while (!cursor.AtEnd()) {
@@ -19,8 +20,7 @@ ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments) {
             const std::string text = cursor.Value();
             options.Day = ParseIsoDate(text);
             if (!options.Day) {
-                throw UsageError("option --date needs a calendar day written YYYY-MM-DD, not '" +
-                                 text + "'");
+                throw UsageError("option --date needs a calendar day written YYYY-MM-DD, not '" + text + "'");
             }
         } else if (option == "--id") {
             // Any text, the empty one included: the log reader decides what matches.

@@ -2,7 +2,8 @@
 
 namespace vov {
 
-std::string FormatReadingsReport(const std::vector<ReadingField>& fields) {
+std::string FormatReadingsReport(const std::vector<ReadingField>& fields)
+{
     std::string report;
     for (const ReadingField& field : fields) {
         report += field.Name;

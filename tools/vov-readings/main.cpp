@@ -26,23 +26,26 @@
 namespace {
 
 // Byte for byte: the values may hold any bytes the log holds.
-bool Write(std::FILE* stream, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-           std::fflush(stream) == 0;
+bool Write(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
-void WriteLine(std::FILE* stream, std::string_view text) {
+void WriteLine(std::FILE* stream, std::string_view text)
+{
     Write(stream, text);
     Write(stream, "\n");
 }
 
-std::string FolderName(const std::filesystem::path& folder) {
+std::string FolderName(const std::filesystem::path& folder)
+{
     return folder == "." ? std::string("the working directory") : "\"" + folder.string() + "\"";
 }
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
 #ifdef _WIN32
     // LF line ends on every platform, and no translation of the log's bytes.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -67,13 +70,11 @@ int main(int argc, char* argv[]) {
         }
         if (!stationId) {
             WriteLine(stderr, std::string("vov-readings: no ") + vov::StationIdFileName + " in " +
-                                  FolderName(options.Folder) +
-                                  "; give the station identifier with --id ID");
+                                  FolderName(options.Folder) + "; give the station identifier with --id ID");
             return vov::ExitUsage;
         }
         vov::StationReadings readings;
-        vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId,
-                          readings);
+        vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings);
         const std::string report = options.Format == vov::ReadingsFormat::Cells
                                        ? vov::FormatCellsReport(readings)
                                        : vov::FormatReadingsReport(vov::ListReadingFields(readings));
