@@ -21,6 +21,7 @@ VovApplication::VovApplication(int& argc, char** argv)
 {
     setQuitOnLastWindowClosed(false);
     setWindowIcon(SunIcon());
+    setDesktopFileName(QStringLiteral(VOV_APP_ID));
 }
 
 bool VovApplication::notify(QObject* receiver, QEvent* event)

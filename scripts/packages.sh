@@ -30,3 +30,16 @@ ensure_packages() {
 
 # What building the widget and its tools needs.
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-dejavu-core fonts-liberation2)
+
+# What building the .deb (CPack with dpkg-shlibdeps) and checking the desktop entry and
+# the AppStream file with the desktops' own validators need.
+PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+
+# Google Benchmark, for the benchmarks that the normal build compiles.
+BENCH_PACKAGES=(libbenchmark-dev)
+
+# clang with libFuzzer and the sanitizers' runtimes, for the fuzz targets.
+FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
+
+# What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
+MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)

@@ -1,18 +1,40 @@
 #include "FirstLines.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vov {
 
-std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t count, std::size_t blockSize)
+namespace {
+
+// Where the first line break or end-of-text mark of `block` is. A plain loop: the
+// library's find_first_of looks each byte up in the set, several times slower on the
+// long lines a broken log may have.
+std::size_t FindBreak(std::string_view block)
+{
+    for (std::size_t at = 0; at < block.size(); ++at) {
+        const char byte = block[at];
+        if (byte == '\r' || byte == '\n' || byte == '\x1A') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t count, std::size_t blockSize)
 {
     std::vector<std::string> lines(count);
     std::vector<char> buffer(blockSize);
     std::size_t line = 0;
     bool afterCr = false;  // an LF right after a CR belongs to the same break
     std::uint64_t offset = 0;
-    while (line < count) {
-        const std::size_t read = file.ReadAt(offset, buffer);
+    const std::uint64_t size = file.Size();
+    while (line < count && offset < size) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, size - offset));
+        const std::size_t read = file.ReadAt(offset, {buffer.data(), wanted});
         if (read == 0) {
             break;
         }
@@ -23,7 +45,7 @@ std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t co
         }
         afterCr = false;
         while (line < count && !block.empty()) {
-            const std::size_t end = block.find_first_of("\r\n\x1A");
+            const std::size_t end = FindBreak(block);
             if (end == std::string_view::npos) {
                 lines[line] += block;
                 break;

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "ReadOnlyFile.h"
+#include "ReadableFile.h"
 
 namespace vov {
 
-inline constexpr std::size_t DefaultReadBlock = 64 * 1024;
+// One page: a refresh reads one block at each end of a log, whatever its size.
+inline constexpr std::size_t DefaultReadBlock = 4 * 1024;
 
 // The first `count` lines of a text file, without their breaks, reading only as far as
-// needed. A line ends at LF, CR or CR LF; byte 26 ends the text (Ctrl-Z, the old end of
-// file mark). Lines the file does not have are empty.
-std::vector<std::string> ReadFirstLines(const ReadOnlyFile& file, std::size_t count,
+// needed and no further than the file's size. A line ends at LF, CR or CR LF; byte 26
+// ends the text (Ctrl-Z, the old end of file mark). Lines the file does not have are empty.
+std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t count,
                                         std::size_t blockSize = DefaultReadBlock);
 
 }  // namespace vov

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FirstLines.h"
-#include "ReadOnlyFile.h"
+#include "ReadableFile.h"
 
 namespace vov {
 
@@ -12,6 +12,6 @@ namespace vov {
 // CR dropped; only LF separates lines. Reads backwards from the end in blocks, so the
 // cost depends on the last line, not on the file. Throws "Disk read error" when the
 // file shrinks under the reader.
-std::string ReadLastLine(const ReadOnlyFile& file, std::size_t blockSize = DefaultReadBlock);
+std::string ReadLastLine(const ReadableFile& file, std::size_t blockSize = DefaultReadBlock);
 
 }  // namespace vov

@@ -67,12 +67,16 @@ void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_d
                   std::string_view stationId, StationReadings& readings)
 {
     const std::filesystem::path file = folder / LogFileName(day);
+    LoadReadings([&file] { return std::make_unique<ReadOnlyFile>(file); }, stationId, readings);
+}
 
+void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings)
+{
     std::vector<std::string> header;
     {
-        ReadOnlyFile reader(file);
-        header = ReadFirstLines(reader, 3);
-        reader.Close();
+        const std::unique_ptr<ReadableFile> reader = open();
+        header = ReadFirstLines(*reader, 3);
+        reader->Close();
     }
     const Columns columns = FindColumns(header[0], stationId);
     const std::vector<std::size_t> transmitters = FindTransmitters(header[2]);
@@ -80,9 +84,9 @@ void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_d
 
     std::string line;
     {
-        ReadOnlyFile reader(file);
-        line = ReadLastLine(reader);
-        reader.Close();
+        const std::unique_ptr<ReadableFile> reader = open();
+        line = ReadLastLine(*reader);
+        reader->Close();
     }
 
     readings.Time = Bytes(line, 11, 2) + "h" + Bytes(line, 14, 2);

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "ReadableFile.h"
 #include "StationReadings.h"
 
 namespace vov {
@@ -20,5 +23,12 @@ std::chrono::year_month_day LocalToday();
 // by then depends on the step that failed.
 void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
                   std::string_view stationId, StationReadings& readings);
+
+// Opens the month's log afresh: the reader opens it twice per run, for the header lines
+// and then for the last line.
+using LogOpener = std::function<std::unique_ptr<ReadableFile>()>;
+
+// The same from the log that `open` gives: tests and the fuzzer hand it bytes in memory.
+void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings);
 
 }  // namespace vov

@@ -27,6 +27,17 @@ const char* Arrow(double trend)
     return "\xE2\x86\x93";  // ↓
 }
 
+// The trend text as the message quotes it. A NUL byte would end the message wherever it is
+// shown (what() is a C string): it becomes U+FFFD, as the window draws other bad bytes.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char byte : text) {
+        quoted += byte == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&byte, 1);
+    }
+    return quoted + "\"";
+}
+
 }  // namespace
 
 std::string PressureTrendArrow(std::string_view trendText)
@@ -35,7 +46,7 @@ std::string PressureTrendArrow(std::string_view trendText)
     if (trendText != "----") {
         const std::optional<double> number = ParseLogNumber(trendText);
         if (!number) {
-            throw StationError("\"" + std::string(trendText) + "\" is an invalid float");
+            throw StationError(Quoted(trendText) + " is an invalid float");
         }
         if (std::isnan(*number)) {
             throw StationError("Invalid floating point operation");

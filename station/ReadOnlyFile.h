@@ -5,29 +5,29 @@
 #include <filesystem>
 #include <span>
 
+#include "ReadableFile.h"
+
 namespace vov {
 
 // A regular file opened for reading only, without ever blocking the program that
 // writes it: other processes may still read, write, rename or delete it meanwhile.
 // Every failure throws StationError with the runtime's message.
-class ReadOnlyFile final {
+class ReadOnlyFile final : public ReadableFile {
 public:
     // "File not found", "Access denied" (also for a folder), ...
     explicit ReadOnlyFile(const std::filesystem::path& path);
-    ~ReadOnlyFile();
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile() override;
 
-    std::uint64_t Size() const;
+    // Taken when opening, with the check that this is a regular file.
+    std::uint64_t Size() const override { return size_; }
 
-    // Reads at `offset` until `buffer` is full or the file ends; returns the byte count.
-    std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const;
+    std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const override;
 
-    // Closes now, so that a failure is reported (the destructor cannot report it).
-    void Close();
+    void Close() override;
 
 private:
     std::intptr_t handle_ = -1;  // a descriptor on POSIX, a HANDLE on Windows
+    std::uint64_t size_ = 0;
     bool open_ = true;
 };
 

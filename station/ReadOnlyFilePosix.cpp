@@ -43,6 +43,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
         throw StationError("Access denied");
     }
     handle_ = descriptor;
+    size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
 ReadOnlyFile::~ReadOnlyFile()
@@ -50,15 +51,6 @@ ReadOnlyFile::~ReadOnlyFile()
     if (open_) {
         ::close(Descriptor(handle_));
     }
-}
-
-std::uint64_t ReadOnlyFile::Size() const
-{
-    struct stat info {};
-    if (::fstat(Descriptor(handle_), &info) != 0) {
-        throw DiskReadError();
-    }
-    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const

@@ -30,7 +30,13 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
         ::CloseHandle(file);
         throw StationError("Access denied");
     }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size)) {
+        ::CloseHandle(file);
+        throw DiskReadError();
+    }
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
 ReadOnlyFile::~ReadOnlyFile()
@@ -38,15 +44,6 @@ ReadOnlyFile::~ReadOnlyFile()
     if (open_) {
         ::CloseHandle(Native(handle_));
     }
-}
-
-std::uint64_t ReadOnlyFile::Size() const
-{
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Native(handle_), &size)) {
-        throw DiskReadError();
-    }
-    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const

@@ -78,14 +78,17 @@ start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
     vov_pid=$!
 }
 
-exit_code_of_vov() {  # waits (at most 20 s) for vov to end; prints its exit code
+# wait_for_vov_exit: waits (at most 20 s) for vov to end; sets code to its exit code.
+# Not in a $(...) subshell: a child that ends while the subshell runs is reaped by this
+# shell, and the subshell could not learn its exit code (a slow exit, under ASan, does).
+wait_for_vov_exit() {
     local waited=0
     while kill -0 "$vov_pid" 2>/dev/null; do
-        ((waited++ < 200)) || { kill "$vov_pid"; echo timeout; return; }
+        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
         sleep 0.1
     done
-    wait "$vov_pid"
-    echo $?
+    code=0
+    wait "$vov_pid" || code=$?
 }
 
 visible_window() {  # visible_window NAME_REGEX: prints the id of a visible window so named
@@ -194,7 +197,7 @@ read -r x y _ _ < <(frame_and_client "$(visible_window '^VOV$')")
 
 step "a right click and Quitter end the program with code 0"
 choose_quitter
-code=$(exit_code_of_vov)
+wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter ended with $code"
 [ -z "$(tray_icon)" ] || fail "the tray icon stayed after Quitter"
 
@@ -206,7 +209,7 @@ start_vov "$cancelled"
 wait_for 20 visible_window '^Configuration$' || fail "no prompt"
 wait_for 20 has_tray_icon || fail "the icon did not dock while prompting"
 choose_quitter
-code=$(exit_code_of_vov)
+wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter during the prompt ended with $code: $(cat "$cancelled/vov.out")"
 printf '\r\n' | cmp -s - "$cancelled/ConfigConsole.txt" || fail "a cancelled prompt should keep an empty line"
 
@@ -226,7 +229,8 @@ read -r x y width height < <(frame_and_client "$window")
 sleep 0.3
 import -window "$window" "$shots/vov-window-200.png"
 choose_quitter
-[ "$(exit_code_of_vov)" = 0 ] || fail "Quitter failed at 200 %"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter failed at 200 %"
 
 # --- a start without the month's log ----------------------------------------------------
 step "a start without the month's log shows the error; OK ends with 217"
@@ -237,6 +241,6 @@ start_vov "$nolog"
 wait_for 20 visible_window '^vov$' || fail "no error dialog"
 [ -z "$(tray_icon)" ] || fail "the tray icon is still there behind the error dialog"
 xdotool windowactivate --sync "$(visible_window '^vov$')" key Return
-code=$(exit_code_of_vov)
+wait_for_vov_exit
 [ "$code" = 217 ] || fail "OK on the start-up error ended with $code"
 

@@ -158,6 +158,28 @@ TEST(GridRenderTest, NonNumericValuesAreDrawnAsLogged)
     EXPECT_FALSE(rendering.OnlyBackground(Geometry::CellRect(0, 1)));
 }
 
+TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
+{
+    // The log's bytes reach the grid unchanged; a byte that is no UTF-8 is drawn as U+FFFD.
+    vov::StationReadings broken = Readings({"\xC0\xAF"}, {"\xFF"});
+    broken.Temperature = "2\xFF"
+                         "1";
+    vov::StationReadings replaced = broken;
+    replaced.Temperature = "2\xEF\xBF\xBD"
+                           "1";
+    broken.WindDirection = "N\xC3(";
+    broken.Time = "\xED\xA0\x80h5";
+    broken.PressureTrend = "(\xE2\x86)";
+
+    const QRect temperature = Geometry::CellRect(0, 0);
+    ASSERT_FALSE(Rendering(replaced).OnlyBackground(temperature));
+    EXPECT_EQ(Rendering(broken).Region(temperature), Rendering(replaced).Region(temperature));
+    EXPECT_FALSE(Rendering(broken).OnlyBackground(Geometry::CellRect(0, 3)));
+
+    vov::TReadingGrid grid(broken, nullptr);
+    EXPECT_TRUE(grid.accessibleDescription().contains(QChar(0xFFFD)));
+}
+
 TEST(GridGeometryTest, CellsAndSquares)
 {
     EXPECT_EQ(Geometry::CellRect(0, 0), QRect(0, 0, 120, 18));

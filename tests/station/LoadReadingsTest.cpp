@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FirstLines.h"
 #include "LoadReadings.h"
 #include "StationError.h"
 #include "CaseName.h"
@@ -551,7 +552,7 @@ class LargeLogTest : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(LargeLogTest, FindsTheHeadersAndTheLastLine)
 {
-    constexpr std::size_t Block = 64 * 1024;
+    constexpr std::size_t Block = DefaultReadBlock;
     Log log;
     log.headerA.push_back("x");
     log.headerA.back() += std::string(Block - 1 - Join(log.headerA).size(), 'x');
@@ -572,7 +573,9 @@ TEST_P(LargeLogTest, FindsTheHeadersAndTheLastLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(LastLineLengths, LargeLogTest,
-                         testing::Values(std::size_t{200}, std::size_t{65532}, std::size_t{65533},
+                         testing::Values(std::size_t{200}, DefaultReadBlock - 4, DefaultReadBlock - 3,
+                                         DefaultReadBlock - 2, DefaultReadBlock - 1, DefaultReadBlock,
+                                         DefaultReadBlock + 1, std::size_t{65532}, std::size_t{65533},
                                          std::size_t{65534}, std::size_t{65535}, std::size_t{65536},
                                          std::size_t{150000}));
 

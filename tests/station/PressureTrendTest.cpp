@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TrendCase{"", "", "\"\" is an invalid float"},
                     TrendCase{"---", "", "\"---\" is an invalid float"},
                     TrendCase{"----0", "", "\"----0\" is an invalid float"},
+                    // A NUL byte would cut the message short where it is shown.
+                    TrendCase{std::string("1\0"
+                                          "5",
+                                          3),
+                              "",
+                              "\"1\xEF\xBF\xBD"
+                              "5\" is an invalid float"},
+                    TrendCase{std::string("\0", 1), "", "\"\xEF\xBF\xBD\" is an invalid float"},
                     TrendCase{"Nan", "", "Invalid floating point operation"},
                     TrendCase{"-nan", "", "Invalid floating point operation"}));
 

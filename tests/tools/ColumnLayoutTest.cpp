@@ -35,14 +35,14 @@ TEST_P(ColumnLayoutTest, PutsValuesWhereTheWidgetLooks)
     std::optional<std::size_t> baro;
     std::vector<std::size_t> trans;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string tokenA = HeaderToken(columns[i].HeaderA);
+        const std::string tokenA = LabelToken(columns[i].HeaderA);
         if (tokenA == c.StationId) {
             idColumns.push_back(i);
         }
         if (tokenA.starts_with("BARO")) {
             baro = i;
         }
-        if (HeaderToken(columns[i].HeaderC) == "trans") {
+        if (LabelToken(columns[i].HeaderC) == "trans") {
             trans.push_back(i);
         }
     }
@@ -74,13 +74,13 @@ TEST_P(ColumnLayoutTest, PutsValuesWhereTheWidgetLooks)
 
 INSTANTIATE_TEST_SUITE_P(Stations, ColumnLayoutTest, testing::ValuesIn(LayoutCases), test::CaseName{});
 
-TEST(HeaderTokenTest, CutsSixBytesThenDropsSpaces)
+TEST(LabelTokenTest, CutsSixBytesThenDropsSpaces)
 {
-    EXPECT_EQ(HeaderToken("123456 Hum ISS"), "123456");
-    EXPECT_EQ(HeaderToken("42     Hum ISS"), "42");
-    EXPECT_EQ(HeaderToken("trans 10"), "trans");
-    EXPECT_EQ(HeaderToken("BARO hPa"), "BAROh");
-    EXPECT_EQ(HeaderToken(""), "");
+    EXPECT_EQ(LabelToken("123456 Hum ISS"), "123456");
+    EXPECT_EQ(LabelToken("42     Hum ISS"), "42");
+    EXPECT_EQ(LabelToken("trans 10"), "trans");
+    EXPECT_EQ(LabelToken("BARO hPa"), "BAROh");
+    EXPECT_EQ(LabelToken(""), "");
 }
 
 TEST(StationIdProblemTest, AcceptsOnlyIdsTheWidgetCanFind)

@@ -21,6 +21,7 @@ struct OptionsCase : test::NamedCase {
     std::optional<year_month_day> Day = std::nullopt;
     std::optional<std::string> StationId = std::nullopt;
     bool Help = false;
+    ReadingsFormat Format = ReadingsFormat::Fields;
 };
 
 const OptionsCase OptionsCases[] = {
@@ -41,6 +42,17 @@ const OptionsCase OptionsCases[] = {
      2026y / December / 31,
      "7"},
     {{"Help"}, {"--help"}, true, ".", std::nullopt, std::nullopt, true},
+    {{"Cells"}, {"--cells"}, true, ".", std::nullopt, std::nullopt, false, ReadingsFormat::Cells},
+    {{"Json"}, {"--json"}, true, ".", std::nullopt, std::nullopt, false, ReadingsFormat::Json},
+    {{"LastFormatWins"},
+     {"--json", "--cells"},
+     true,
+     ".",
+     std::nullopt,
+     std::nullopt,
+     false,
+     ReadingsFormat::Cells},
+    {{"JsonWithValue"}, {"--json=1"}, false},
     {{"UnknownOption"}, {"--verbose"}, false},
     {{"ShortOption"}, {"-h"}, false},
     {{"BareDashes"}, {"--"}, false},
@@ -75,6 +87,7 @@ TEST_P(ReadingsOptionsTest, Parses)
     EXPECT_EQ(options.Day, c.Day);
     EXPECT_EQ(options.StationId, c.StationId);
     EXPECT_EQ(options.Help, c.Help);
+    EXPECT_EQ(options.Format, c.Format);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ReadingsOptionsTest, testing::ValuesIn(OptionsCases), test::CaseName{});

@@ -16,7 +16,8 @@ namespace vov::test {
 namespace {
 
 const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
-constexpr const char* UsageLine = "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]\n";
+constexpr const char* UsageLine =
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]\n";
 
 // The last record of a fixture log, and what the tool must print for it.
 struct Record {
@@ -121,6 +122,16 @@ Record WithTrend(std::string trend)
 {
     Record r;
     r.Trend = std::move(trend);
+    return r;
+}
+
+// Bytes a logger might leave in a field: a tab, a control byte, an arrow cut short, a
+// byte that is never UTF-8, a quote and a backslash.
+Record WithHostileBytes()
+{
+    Record r;
+    r.Temperature = "2\t1\x01\xE2\x86\xFF";
+    r.WindDirection = "N\"O\\";
     return r;
 }
 
@@ -230,6 +241,55 @@ const ReadingsCase ReadingsCases[] = {
          return ExpectedReport(r);
      }(),
      ""},
+    {{"JsonForStatusBars"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14", "--json"},
+     0,
+     R"({"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
+     R"(Pluie 1h : 0.2 mm\tvert rouge\nVent : 8 km/h (NNO)\tRéceptions :\n)"
+     R"(Pres : 1013 hPa  (↗)\tvert rouge","class":"ok"})"
+     "\n",
+     ""},
+    {{"LastFormatOptionWins"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithoutTransmitters())}},
+     {"--json", "--date", "2026-03-14", "--cells", "--json"},
+     0,
+     R"({"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
+     R"(Pluie 1h : 0.2 mm\t\nVent : 8 km/h (NNO)\tRéceptions :\nPres : 1013 hPa  (↗)\t","class":"ok"})"
+     "\n",
+     ""},
+    {{"JsonOfHostileBytesStaysValid"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithHostileBytes())}},
+     {"--date", "2026-03-14", "--json"},
+     0,
+     R"({"text":"2\t1\u0001��°C ↗","tooltip":"Temp. : 2\t1\u0001��°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
+     R"(Pluie 1h : 0.2 mm\tvert rouge\nVent : 8 km/h (N\"O\\)\tRéceptions :\n)"
+     R"(Pres : 1013 hPa  (↗)\tvert rouge","class":"ok"})"
+     "\n",
+     ""},
+    {{"JsonCarriesTheReadError"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", March}},
+     {"--date", "2026-05-14", "--json"},
+     1,
+     R"({"text":"VOV ⚠","tooltip":"File not found","class":"error"})"
+     "\n",
+     "File not found\n"},
+    {{"JsonErrorOfHostileTrend"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", FixtureLog(WithTrend("1,5\xC3"))}},
+     {"--date", "2026-03-14", "--json"},
+     1,
+     R"({"text":"VOV ⚠","tooltip":"\"1,5�\" is an invalid float","class":"error"})"
+     "\n",
+     "\"1,5\xC3\" is an invalid float\n"},
+    {{"JsonWithoutIdExplains"},
+     {{"VOV_2026-03.txt", March}},
+     {"--date", "2026-03-14", "--json"},
+     2,
+     R"({"text":"VOV ⚠","tooltip":"no ConfigConsole.txt in the working directory; give the station )"
+     R"(identifier with --id ID","class":"error"})"
+     "\n",
+     "",
+     {"ConfigConsole.txt", "--id"}},
     {{"MissingConfigFileAsksForId"},
      {{"VOV_2026-03.txt", March}},
      {"--date", "2026-03-14"},
@@ -314,6 +374,8 @@ const UsageCase UsageCases[] = {
     {{"DayFirst"}, {"--date", "14/03/2026"}},
     {{"DateWithTime"}, {"--date", "2026-03-14T09:05"}},
     {{"HelpWithValue"}, {"--help=yes"}},
+    {{"JsonWithValue"}, {"--json=yes"}},
+    {{"JsonWithUnknownOption"}, {"--json", "--verbose"}},
 };
 
 class ReadingsUsageTest : public testing::TestWithParam<UsageCase> {};
@@ -345,7 +407,7 @@ TEST(ReadingsHelpTest, ExplainsUsageFieldsAndExitCodes)
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out.rfind(UsageLine, 0), 0u) << result.Out;
     for (const char* text : {"Temperature", "PressureTrend", "TransmitterCount", "ReceptionStatus",
-                             "ConfigConsole.txt", "Exit status"}) {
+                             "ConfigConsole.txt", "--json", "\"tooltip\"", "Exit status"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }
 }

@@ -81,14 +81,14 @@ std::optional<std::string> StationIdProblem(std::string_view stationId)
     }
     // Another label with the same token would take the identifier's column.
     for (const LogColumn& column : BuildColumnLayout("", MaxLogTransmitters)) {
-        if (column.What != Quantity::Humidity && HeaderToken(column.HeaderA) == stationId) {
+        if (column.What != Quantity::Humidity && LabelToken(column.HeaderA) == stationId) {
             return "the station identifier " + quoted + " is also the column label '" + column.HeaderA + "'";
         }
     }
     return std::nullopt;
 }
 
-std::string HeaderToken(std::string_view field)
+std::string LabelToken(std::string_view field)
 {
     std::string token;
     for (const char c : field.substr(0, TokenBytes)) {

@@ -31,6 +31,6 @@ std::vector<LogColumn> BuildColumnLayout(std::string_view stationId, int transmi
 std::optional<std::string> StationIdProblem(std::string_view stationId);
 
 // A header field as the widget compares it: its first six bytes, spaces removed.
-std::string HeaderToken(std::string_view field);
+std::string LabelToken(std::string_view field);
 
 }  // namespace vov

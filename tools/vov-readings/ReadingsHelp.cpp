@@ -4,7 +4,7 @@ namespace vov {
 
 std::string_view ReadingsHelpText()
 {
-    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]
+    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]
 
 Prints the latest readings of the weather station's monthly log, as the widget
 shows them, without prompting and without writing any file.
@@ -17,6 +17,7 @@ Options (also written --name=value):
   --id ID            station identifier (lsid of the ISS) whose columns are read
                      (default: the first line of DIR/ConfigConsole.txt)
   --cells            print the window's five rows instead (see below)
+  --json             print one JSON object for status bars instead (see below)
   --help             print this text
 
 Output: one line per field, Name=value, in this order:
@@ -35,6 +36,16 @@ tab, the right cell's text. Humidity, wind speed and pressure are rounded as
 the window shows them. In the battery and reception rows the right side is the
 squares' colours from left to right, green, orange or red, separated by single
 spaces, and empty when there is no transmitter.
+
+With --json: one JSON object on one line, for status bars such as waybar:
+  {"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \n...","class":"ok"}
+"text" is the temperature as logged and the trend arrow, "tooltip" the five
+rows as --cells prints them but with the colours in French (vert, orange,
+rouge) and without the last LF, "class" is "ok". When the log or
+ConfigConsole.txt cannot be read, the object is printed all the same, with
+"text" "VOV ⚠", the message as "tooltip" and "class" "error"; the message also
+goes to stderr and the exit status tells the failure. Bytes of the log that
+are not UTF-8 are shown as U+FFFD.
 
 Exit status:
   0  the readings were printed

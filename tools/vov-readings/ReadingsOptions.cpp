@@ -28,6 +28,9 @@ ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments)
         } else if (option == "--cells") {
             cursor.NoValue();
             options.Format = ReadingsFormat::Cells;
+        } else if (option == "--json") {
+            cursor.NoValue();
+            options.Format = ReadingsFormat::Json;
         } else if (option == "--help") {
             cursor.NoValue();
             options.Help = true;

@@ -9,11 +9,12 @@
 namespace vov {
 
 inline constexpr const char* ReadingsUsage =
-    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells]";
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]";
 
 enum class ReadingsFormat {
     Fields,  // Name=value lines of the record
     Cells,   // the window's five rows
+    Json,    // one JSON object for status bars
 };
 
 struct ReadingsOptions {
@@ -24,7 +25,8 @@ struct ReadingsOptions {
     bool Help = false;
 };
 
-// The arguments after the program name. A repeated option keeps its last value.
+// The arguments after the program name. A repeated option keeps its last value, and the
+// last of --cells and --json chooses the format.
 // Throws UsageError.
 ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments);
 

@@ -1,4 +1,5 @@
-// vov-readings: the widget's values for one monthly log, as Name=value lines.
+// vov-readings: the widget's values for one monthly log, as Name=value lines, as the
+// window's rows, or as JSON for status bars.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "CellsReport.h"
 #include "ExitStatus.h"
+#include "JsonReport.h"
 #include "LoadReadings.h"
 #include "ReadingFields.h"
 #include "ReadingsHelp.h"
@@ -35,6 +37,28 @@ void WriteLine(std::FILE* stream, std::string_view text)
 {
     Write(stream, text);
     Write(stream, "\n");
+}
+
+// A failure to read the files: the message on stderr, and for --json also as the object a
+// status bar shows.
+int Fail(const vov::ReadingsOptions& options, int status, const std::string& message,
+         std::string_view stderrPrefix = {})
+{
+    if (options.Format == vov::ReadingsFormat::Json) {
+        Write(stdout, vov::FormatJsonError(message));
+    }
+    WriteLine(stderr, std::string(stderrPrefix) + message);
+    return status;
+}
+
+std::string Report(const vov::ReadingsOptions& options, const vov::StationReadings& readings)
+{
+    switch (options.Format) {
+    case vov::ReadingsFormat::Cells: return vov::FormatCellsReport(readings);
+    case vov::ReadingsFormat::Json: return vov::FormatJsonReport(readings);
+    case vov::ReadingsFormat::Fields: break;
+    }
+    return vov::FormatReadingsReport(vov::ListReadingFields(readings));
 }
 
 std::string FolderName(const std::filesystem::path& folder)
@@ -69,15 +93,14 @@ int main(int argc, char* argv[])
             stationId = vov::ReadExistingStationId(options.Folder);
         }
         if (!stationId) {
-            WriteLine(stderr, std::string("vov-readings: no ") + vov::StationIdFileName + " in " +
-                                  FolderName(options.Folder) + "; give the station identifier with --id ID");
-            return vov::ExitUsage;
+            return Fail(options, vov::ExitUsage,
+                        std::string("no ") + vov::StationIdFileName + " in " + FolderName(options.Folder) +
+                            "; give the station identifier with --id ID",
+                        "vov-readings: ");
         }
         vov::StationReadings readings;
         vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings);
-        const std::string report = options.Format == vov::ReadingsFormat::Cells
-                                       ? vov::FormatCellsReport(readings)
-                                       : vov::FormatReadingsReport(vov::ListReadingFields(readings));
+        const std::string report = Report(options, readings);
         if (!Write(stdout, report)) {
             WriteLine(stderr, "vov-readings: cannot write the output");
             return vov::ExitFailure;
@@ -85,10 +108,8 @@ int main(int argc, char* argv[])
         return vov::ExitSuccess;
     } catch (const vov::StationError& error) {
         // The message alone, as the widget would show it.
-        WriteLine(stderr, error.what());
-        return vov::ExitFailure;
+        return Fail(options, vov::ExitFailure, error.what());
     } catch (const std::exception& error) {
-        WriteLine(stderr, std::string("vov-readings: ") + error.what());
-        return vov::ExitFailure;
+        return Fail(options, vov::ExitFailure, error.what(), "vov-readings: ");
     }
 }

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The widget's footprint beside a minimal Qt tray program's, on a real desktop (Xvfb,
+# openbox, trayer): the time from launch to the icon docking in the tray, the resident
+# memory once docked, and after 1,000 left clicks on the icon (each a refresh for the
+# widget, which reads its log again).
+# usage: footprint.sh VOV MINIMAL_TRAY VOV_SAMPLE_LOG
+set -uo pipefail
+
+vov=$(realpath "$1")
+minimal=$(realpath "$2")
+sample_log=$(realpath "$3")
+readonly Launches=9 Refreshes=1000
+work=$(mktemp -d)
+declare -a background=()
+
+cleanup() {
+    local pid
+    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "footprint: $*" >&2; exit 1; }
+
+wait_for() {  # wait_for SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+background+=($!)
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox --sm-disable >/dev/null 2>&1 &
+background+=($!)
+wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --transparent false >/dev/null 2>&1 &
+background+=($!)
+wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
+panel=$(xdotool search --name '^panel$' | head -n 1)
+
+station=$work/station
+"$sample_log" --dir "$station" >/dev/null || fail "no sample log"
+log=$(ls "$station"/VOV_*.txt)
+
+docked_icon() {  # docked_icon NAME: the window of the program NAME docked in the tray
+    xwininfo -tree -id "$panel" 2>/dev/null | awk -v name="\"$1\":" '$2 == name { print $1; exit }'
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+kib() {  # kib PID FIELD: a /proc figure in KiB (VmRSS from status, Pss from smaps_rollup)
+    if [ "$2" = Pss ]; then
+        awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"
+    else
+        awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/status"
+    fi
+}
+
+# launch PROGRAM NAME: starts it in the station folder, waits for its icon; sets pid,
+# icon and dock_ms.
+launch() {
+    local start
+    start=$(now_ms)
+    (cd "$station" && exec "$1") >/dev/null 2>&1 &
+    pid=$!
+    until icon=$(docked_icon "$2") && [ -n "$icon" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "$2 ended before docking"
+        (($(now_ms) - start < 20000)) || fail "$2 did not dock"
+    done
+    dock_ms=$(($(now_ms) - start))
+}
+
+stop() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    wait_for 10 bash -c "[ -z \"\$(xwininfo -tree -id $panel | grep -F '\"$1\"')\" ]"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Launch after launch, the two programs in turn.
+declare -A docks=()
+for ((i = 0; i < Launches; ++i)); do
+    for program in minimal vov; do
+        if [ $program = vov ]; then launch "$vov" vov; else launch "$minimal" vov-minimal-tray; fi
+        docks[$program]+="$dock_ms "
+        if [ $program = vov ]; then stop vov; else stop vov-minimal-tray; fi
+    done
+done
+
+# measure PROGRAM NAME CLICKS: memory once docked and settled, then after left clicks on
+# the icon: CLICKS of them, or for vov as many as make $Refreshes refreshes. Sets clicks.
+measure() {
+    launch "$1" "$2"
+    sleep 2
+    rss_start=$(kib "$pid" VmRSS)
+    pss_start=$(kib "$pid" Pss)
+    opens=$work/opens-$2
+    inotifywait -m -q -e open --format x "$log" >"$opens" 2>/dev/null &
+    local watcher=$!
+    sleep 0.5
+    clicks=0
+    rss_first=
+    local batch=1 before
+    while ((batch > 0)); do
+        xdotool mousemove --window "$icon" 8 8 click --repeat "$batch" --delay 15 1
+        clicks=$((clicks + batch))
+        # Settled once no refresh has opened the log for a second.
+        before=-1
+        until [ "$before" = "$(wc -l <"$opens")" ]; do
+            before=$(wc -l <"$opens")
+            sleep 1
+        done
+        refreshes=$(($(wc -l <"$opens") / 2))
+        if [ -z "$rss_first" ]; then
+            rss_first=$(kib "$pid" VmRSS)  # the window shown once (vov)
+            batch=$(($3 - 1))
+        elif [ "$2" = vov ] && ((refreshes < Refreshes)); then
+            batch=$((Refreshes - refreshes))
+        else
+            batch=0
+        fi
+    done
+    kill "$watcher" 2>/dev/null
+    rss_end=$(kib "$pid" VmRSS)
+    pss_end=$(kib "$pid" Pss)
+    stop "$2"
+}
+
+measure "$vov" vov "$Refreshes"
+v_rss_start=$rss_start v_pss_start=$pss_start v_rss_end=$rss_end v_pss_end=$pss_end v_refreshes=$refreshes
+v_clicks=$clicks v_rss_first=$rss_first
+measure "$minimal" vov-minimal-tray "$v_clicks"
+m_rss_start=$rss_start m_pss_start=$pss_start m_rss_end=$rss_end m_pss_end=$pss_end
+
+m_dock=$(tr ' ' '\n' <<<"${docks[minimal]}" | grep . | median)
+v_dock=$(tr ' ' '\n' <<<"${docks[vov]}" | grep . | median)
+
+row() {  # row WHAT MINIMAL VOV UNIT [DIVISOR]
+    awk -v what="$1" -v m="$2" -v v="$3" -v unit="$4" -v d="${5:-1}" 'BEGIN {
+        r = v / m
+        printf "%-40s %9.1f %-2s %9.1f %-2s %6.2f  %s\n", what, m / d, unit, v / d, unit, r, (r <= 1.2 ? "met" : "MISSED")
+    }'
+}
+printf '%-40s %12s %12s %6s  %s\n' "" "minimal tray" "vov" "ratio" "target <= 1.20"
+row "launch to docked icon (median of $Launches)" "$m_dock" "$v_dock" ms
+row "resident memory (RSS) once docked" "$m_rss_start" "$v_rss_start" MB 1024
+row "  proportional (PSS) once docked" "$m_pss_start" "$v_pss_start" MB 1024
+row "RSS after $v_clicks left clicks" "$m_rss_end" "$v_rss_end" MB 1024
+row "  PSS after $v_clicks left clicks" "$m_pss_end" "$v_pss_end" MB 1024
+echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${docks[vov]}"
+echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"
+echo "vov's RSS (KiB): $v_rss_start once docked, $v_rss_first after its first refresh (the window shown" \
+    "and painted once), $v_rss_end after $v_refreshes refreshes."

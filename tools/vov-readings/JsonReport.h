@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "StationReadings.h"
+
+namespace vov {
+
+// One JSON object on one line ending LF, for status bars (waybar's custom module with
+// "return-type": "json", or any script through jq):
+//   "text"     the temperature and the pressure arrow, "12.34°C ↗"
+//   "tooltip"  the window's five rows, joined by LF (see RowWords; colours in French)
+//   "class"    "ok"
+std::string FormatJsonReport(const StationReadings& readings);
+
+// The same object for a failure: "text" "VOV ⚠", "tooltip" the message, "class" "error".
+std::string FormatJsonError(std::string_view message);
+
+// The short text of a status bar: the temperature as logged, "°C", and the trend arrow
+// without its brackets.
+std::string StatusBarText(const StationReadings& readings);
+
+}  // namespace vov
