@@ -22,8 +22,6 @@ public:
 
     bool DialogOpen() const { return DialogOpen_; }
 
-    void SetDialog(ErrorDialog dialog) { Dialog = std::move(dialog); }
-
 private:
     ErrorDialog Dialog;
     std::function<void()> Abort;
