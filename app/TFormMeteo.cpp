@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ErrorBoundary.h"
 #include "LoadReadings.h"
 #include "TReadingGrid.h"
+#include "TTrayIcon.h"
+#include "TrayAvailability.h"
 
 namespace vov {
 
@@ -44,10 +46,12 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     MenuQuit = TrayMenu->addAction(QStringLiteral("Quitter"));
     connect(MenuQuit, &QAction::triggered, this, &TFormMeteo::MenuQuitClick);
 
-    TrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    if (!Services.Tray)
+        Services.Tray = WatchDesktopTray();
+    TrayIcon = new TTrayIcon(QApplication::windowIcon(), Services.Tray, this);
     TrayIcon->setToolTip(QStringLiteral("Station m\u00E9t\u00E9o"));
     TrayIcon->setContextMenu(TrayMenu);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    connect(TrayIcon, &TTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // Each click of a double click counts; the right button only opens the menu.
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             TrayIconClick();
@@ -59,6 +63,8 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
     ReadingGrid->ReadingsChanged();
     hide();
+
+    QTimer::singleShot(Services.NoTrayDelay, this, &TFormMeteo::ShowIfNoTray);
 }
 
 TFormMeteo::~TFormMeteo() = default;
@@ -99,6 +105,8 @@ void TFormMeteo::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+    if (!TrayIcon->IsShown())
+        MenuQuitClick();
 }
 
 void TFormMeteo::HandleClick()
@@ -108,6 +116,13 @@ void TFormMeteo::HandleClick()
     if (Services.Errors->DialogOpen())
         return;
     Services.Errors->Run([this] { RefreshWindow(); });
+}
+
+void TFormMeteo::ShowIfNoTray()
+{
+    // Running with no way to reach the program would look like not running at all.
+    if (TrayIcon->isVisible() && !TrayIcon->IsShown())
+        HandleClick();
 }
 
 }  // namespace vov

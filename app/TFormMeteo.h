@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QWidget>
@@ -12,12 +13,13 @@
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 namespace vov {
 
 class ErrorBoundary;
 class TReadingGrid;
+class TTrayIcon;
+class TrayAvailability;
 
 // What the window needs from outside; tests hand it fakes.
 struct FormServices {
@@ -26,11 +28,16 @@ struct FormServices {
     StationIdPrompt AskStationId;            // the first-start prompt
     ErrorBoundary* Errors = nullptr;         // reports what a click's handler throws
     std::function<void()> RequestTerminate;  // ends the program's event loop
+    std::shared_ptr<TrayAvailability> Tray;  // the desktop's tray; null: watch the real one
+    // How long after start-up a desktop without a tray gets the window shown instead.
+    std::chrono::milliseconds NoTrayDelay{10000};
 };
 
 // The weather window and its tray icon. Built hidden; a click on the tray icon or
 // "Afficher" shows it with fresh readings, closing it only hides it, "Quitter" ends
 // the program. The constructor throws what reading the station data throws.
+// On a desktop without a tray the window shows itself after a while, and closing it
+// ends the program, for nothing else could show it again or end it.
 class TFormMeteo final : public QWidget {
     Q_OBJECT
 
@@ -44,7 +51,7 @@ public:
     void MenuQuitClick();
 
     TReadingGrid* ReadingGrid = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
+    TTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
     QAction* MenuShow = nullptr;
     QAction* MenuQuit = nullptr;
@@ -56,6 +63,7 @@ protected:
 
 private:
     void HandleClick();
+    void ShowIfNoTray();
 
     FormServices Services;
 };

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "DisplayPlatform.h"
 #include "LoadReadings.h"
 #include "StartUp.h"
 #include "StationIdDialog.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[])
 {
+    vov::ChooseDisplayPlatform(argc, argv);
     vov::VovApplication app(argc, argv);
     vov::FormServices services;
     services.Folder = std::filesystem::path(".");  // the logs are where the program starts

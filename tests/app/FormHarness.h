@@ -8,12 +8,29 @@
 #include "ErrorBoundary.h"
 #include "LogFixture.h"
 #include "TFormMeteo.h"
+#include "TrayAvailability.h"
 #include "VovApplication.h"
 
 inline vov::VovApplication& App()
 {
     return *static_cast<vov::VovApplication*>(QCoreApplication::instance());
 }
+
+// A desktop whose tray the test brings and takes away.
+class FakeTray final : public vov::TrayAvailability {
+public:
+    explicit FakeTray(bool present) : IsPresent(present) {}
+    bool Present() const override { return IsPresent; }
+    void Arrive()
+    {
+        IsPresent = true;
+        emit Appeared();
+    }
+    void Leave() { IsPresent = false; }
+
+private:
+    bool IsPresent;
+};
 
 // A window's surroundings on a fixture folder: scripted dialogs that record what they
 // were asked, and a terminate request and an abort that only count.
@@ -27,6 +44,8 @@ struct FormHarness {
     int Prompts = 0;
     std::string PromptAnswer = "123456";
     std::function<void()> WhilePrompting = [] {};
+    std::shared_ptr<vov::TrayAvailability> Tray;  // null: the platform's, always there offscreen
+    std::chrono::milliseconds NoTrayDelay{10000};
 
     vov::ErrorBoundary Errors{[this](const QString& message) {
                                   ErrorsShown.push_back(message);
@@ -50,6 +69,8 @@ struct FormHarness {
         };
         services.Errors = &Errors;
         services.RequestTerminate = [this] { ++TerminateRequests; };
+        services.Tray = Tray;
+        services.NoTrayDelay = NoTrayDelay;
         return services;
     }
 

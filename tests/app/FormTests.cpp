@@ -15,6 +15,7 @@
 #include "FormHarness.h"
 #include "StartUp.h"
 #include "TReadingGrid.h"
+#include "TTrayIcon.h"
 
 namespace {
 

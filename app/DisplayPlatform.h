@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vov {
+
+// Reads an environment variable; nullopt when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// The Qt platform plugins to ask for, before the application object exists, when the
+// user chose none: in a Wayland session that also offers an X server (XWayland), X11
+// first, so the window goes where the program puts it (Wayland lets no client place its
+// windows), and Wayland if the X server cannot be reached. Nothing when the user chose a
+// platform (QT_QPA_PLATFORM, -platform) or the session is not Wayland.
+std::optional<std::string> PreferredDisplayPlatform(const EnvironmentLookup& environment,
+                                                    std::span<const char* const> arguments);
+
+// Asks Qt for the preferred platform through QT_QPA_PLATFORM; call it before the
+// application object is created.
+void ChooseDisplayPlatform(int argc, const char* const* argv);
+
+}  // namespace vov

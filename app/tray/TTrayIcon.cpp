@@ -1,0 +1,70 @@
+#include "TTrayIcon.h"
+
+#include <QMenu>
+
+#include "TrayAvailability.h"
+
+namespace vov {
+
+TTrayIcon::TTrayIcon(const QIcon& icon, std::shared_ptr<TrayAvailability> tray, QObject* parent)
+    : QObject(parent), Tray(std::move(tray)), Icon(icon)
+{
+    connect(Tray.get(), &TrayAvailability::Appeared, this, &TTrayIcon::TrayAppeared);
+}
+
+TTrayIcon::~TTrayIcon() = default;
+
+void TTrayIcon::setIcon(const QIcon& icon)
+{
+    Icon = icon;
+    if (Platform)
+        Platform->setIcon(icon);
+}
+
+void TTrayIcon::setToolTip(const QString& tip)
+{
+    ToolTip = tip;
+    if (Platform)
+        Platform->setToolTip(tip);
+}
+
+void TTrayIcon::setContextMenu(QMenu* menu)
+{
+    Menu = menu;
+    if (Platform)
+        Platform->setContextMenu(menu);
+}
+
+void TTrayIcon::show()
+{
+    Visible = true;
+    if (!Platform && Tray->Present())
+        TrayAppeared();
+    else if (Platform)
+        Platform->show();
+}
+
+void TTrayIcon::hide()
+{
+    Visible = false;
+    if (Platform)
+        Platform->hide();
+}
+
+bool TTrayIcon::IsShown() const
+{
+    return Visible && Platform && Tray->Present();
+}
+
+void TTrayIcon::TrayAppeared()
+{
+    if (Platform || !Visible)
+        return;
+    Platform = new QSystemTrayIcon(Icon, this);
+    Platform->setToolTip(ToolTip);
+    Platform->setContextMenu(Menu);
+    connect(Platform, &QSystemTrayIcon::activated, this, &TTrayIcon::activated);
+    Platform->show();
+}
+
+}  // namespace vov

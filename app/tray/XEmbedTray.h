@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+struct xcb_connection_t;
+
+namespace vov {
+
+// The XEmbed system tray of the X11 display the program runs on: the owner of the
+// _NET_SYSTEM_TRAY_Sn selection. Only on Qt's xcb platform; elsewhere never present.
+class XEmbedTray final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit XEmbedTray(QObject* parent = nullptr);
+
+    // Asks the X server now.
+    bool Present() const;
+
+    // Looks twice a second until a tray is there, then reports it once. X11 tells only
+    // the clients that select the root window's events of a new tray; Qt does, for its
+    // own icon, but that icon may not be created before the tray is known.
+    void WaitForTray();
+    void StopWaiting() { PollTimer.stop(); }
+
+signals:
+    void Appeared();
+
+private:
+    void Poll();
+
+    xcb_connection_t* Connection = nullptr;
+    unsigned SelectionAtom = 0;  // xcb_atom_t
+    QTimer PollTimer;
+};
+
+}  // namespace vov
