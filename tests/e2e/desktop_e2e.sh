@@ -48,11 +48,23 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 background+=($!)
 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >"$work/trayer.log" 2>&1 &
-background+=($!)
-wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
-panel=$(xdotool search --name '^panel$' | head -n 1)
+start_tray() {  # sets tray_pid and panel
+    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+        --transparent false >>"$work/trayer.log" 2>&1 &
+    tray_pid=$!
+    background+=($tray_pid)
+    wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
+    panel=$(xdotool search --name '^panel$' | head -n 1)
+}
+
+stop_tray() {
+    kill "$tray_pid"
+    wait "$tray_pid" 2>/dev/null
+    wait_for 20 bash -c "! xdotool search --name '^panel\$'" || fail "trayer did not stop"
+    panel=
+}
+
+start_tray
 
 # --- helpers ----------------------------------------------------------------------------
 # A station folder with this month's log: one transmitter with battery 0 and reception 0,
@@ -244,3 +256,40 @@ xdotool windowactivate --sync "$(visible_window '^vov$')" key Return
 wait_for_vov_exit
 [ "$code" = 217 ] || fail "OK on the start-up error ended with $code"
 
+# --- a tray that comes late, and none at all --------------------------------------------
+step "a tray that starts after the program, as a panel at login, still gets the icon"
+stop_tray
+late=$work/late
+make_station "$late"
+printf '123456\r\n' >"$late/ConfigConsole.txt"
+start_vov "$late"
+sleep 3
+kill -0 "$vov_pid" 2>/dev/null || fail "vov ended without a tray: $(cat "$late/vov.out")"
+start_tray
+wait_for 5 has_tray_icon || fail "the icon did not come to a tray started after the program"
+click_icon 1
+wait_for 20 visible_window '^VOV$' || fail "a left click on the late icon showed no window"
+read -r x y _ _ < <(frame_and_client "$(visible_window '^VOV$')")
+[ "$x $y" = "$((ScreenWidth - 235)) 5" ] || fail "window frame at $x,$y with a late tray"
+xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
+wait_for 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^VOV\$')\" ]" || fail "closing did not hide the window"
+sleep 0.3
+kill -0 "$vov_pid" 2>/dev/null || fail "closing the window ended the program although the icon is there"
+choose_quitter
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended with $code with a late tray"
+
+step "without any tray the window shows itself after 10 s and closing it ends the program"
+stop_tray
+notray=$work/notray
+make_station "$notray"
+printf '123456\r\n' >"$notray/ConfigConsole.txt"
+start_vov "$notray"
+started=$SECONDS
+wait_for 20 visible_window '^VOV$' || fail "no window without a tray: $(cat "$notray/vov.out")"
+((SECONDS - started >= 8)) || fail "the window showed $((SECONDS - started)) s after start-up, before the tray had time to come"
+read -r x y width height < <(frame_and_client "$(visible_window '^VOV$')")
+[ "$x $y $width $height" = "$((ScreenWidth - 235)) 5 220 92" ] || fail "no-tray window at $x,$y, $width x $height"
+xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "closing the window without a tray ended with $code"
