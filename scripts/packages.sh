@@ -43,3 +43,7 @@ FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 # What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
 MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)
+
+# What the Windows build of the station library, the tools and their tests needs:
+# MinGW-w64, GoogleTest's sources to build for it, and Wine to run the tests.
+WINDOWS_PACKAGES=(make cmake g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64)

@@ -15,7 +15,7 @@
 namespace vov::test {
 namespace {
 
-const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
+const std::filesystem::path ReadingsTool = BuiltProgram(VOV_READINGS_PATH);
 constexpr const char* UsageLine =
     "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]\n";
 
@@ -424,7 +424,11 @@ std::chrono::sys_days LocalToday()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return std::chrono::year{local.tm_year + 1900} /
            std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
            std::chrono::day{static_cast<unsigned>(local.tm_mday)};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@
 namespace vov::test {
 namespace {
 
-const std::filesystem::path SampleLogTool{VOV_SAMPLE_LOG_PATH};
-const std::filesystem::path ReadingsTool{VOV_READINGS_PATH};
+const std::filesystem::path SampleLogTool = BuiltProgram(VOV_SAMPLE_LOG_PATH);
+const std::filesystem::path ReadingsTool = BuiltProgram(VOV_READINGS_PATH);
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end)
 {
@@ -28,6 +29,12 @@ std::vector<std::string> Lines(const std::string& text, const std::string& end)
         lines.push_back(text.substr(start));
     }
     return lines;
+}
+
+// A path as the tool prints it: with the system's separator ("d\x.txt" on Windows).
+std::string Native(const std::string& path)
+{
+    return std::filesystem::path(path).make_preferred().string();
 }
 
 struct Report {
@@ -199,7 +206,7 @@ TEST(SampleLogTest, WritesIdentifierFileWhenMissing)
                 folder.Path());
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(folder.Read("d/ConfigConsole.txt"), "4321\r\n");
-    EXPECT_EQ(result.Out, "d/VOV_2026-03.txt\nd/ConfigConsole.txt\n");
+    EXPECT_EQ(result.Out, Native("d/VOV_2026-03.txt") + "\n" + Native("d/ConfigConsole.txt") + "\n");
 }
 
 TEST(SampleLogTest, KeepsExistingIdentifierFile)
@@ -220,7 +227,7 @@ TEST(SampleLogTest, DefaultsToThisMonthAndNow)
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     // The printed name is this month's; reading it back must find the same columns.
     const std::string logName = Lines(result.Out, "\n").at(0);
-    ASSERT_TRUE(logName.starts_with("d/VOV_")) << logName;
+    ASSERT_TRUE(logName.starts_with(Native("d/VOV_"))) << logName;
     const std::string month = logName.substr(6, 7);  // YYYY-MM
     const ToolResult read = RunTool(ReadingsTool, {"--dir", "d", "--date", month + "-01"}, folder.Path());
     EXPECT_EQ(read.ExitCode, 0) << read.Err;

@@ -1,7 +1,5 @@
 #include "ScratchFolder.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -15,7 +13,7 @@ ScratchFolder::ScratchFolder()
     std::random_device entropy;
     const auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = base / ("vov-tools-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
+        path_ = base / ("vov-tools-" + std::to_string(entropy()) + "-" + std::to_string(entropy()));
         if (std::filesystem::create_directory(path_)) {
             return;
         }

@@ -67,6 +67,11 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err)
 
 }  // namespace
 
+std::filesystem::path BuiltProgram(const std::filesystem::path& builtPath)
+{
+    return builtPath;
+}
+
 ToolResult RunTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder)
 {

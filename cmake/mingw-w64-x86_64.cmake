@@ -1,0 +1,29 @@
+# Cross-compiles for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix)
+# and runs what it builds, the tests included, under Wine:
+#     cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVOV_BUILD_GUI=OFF
+# The programs are linked statically, so they need no DLL beside them.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(VOV_MINGW_TRIPLET x86_64-w64-mingw32)
+# The posix flavour: its libstdc++ has std::thread and std::mutex.
+set(CMAKE_C_COMPILER ${VOV_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VOV_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${VOV_MINGW_TRIPLET}-windres)
+
+# Libraries and headers for the target only; programs from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${VOV_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# libgcc, libstdc++ and winpthread inside each program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# /usr/lib/wine/wine64 rather than /usr/bin/wine, which complains on every call that
+# wine32 is missing.
+find_program(VOV_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(VOV_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VOV_WINE})
+endif()
