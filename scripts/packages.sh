@@ -29,7 +29,9 @@ ensure_packages() {
 }
 
 # What building the widget and its tools needs.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-dejavu-core fonts-liberation2)
+# libxcb1-dev: the widget asks the X server whether an XEmbed tray runs. qt6-wayland: Qt's
+# Wayland platform, for Wayland sessions without XWayland.
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxcb1-dev qt6-wayland fonts-dejavu-core fonts-liberation2)
 
 # What building the .deb (CPack with dpkg-shlibdeps) and checking the desktop entry and
 # the AppStream file with the desktops' own validators need.
@@ -40,6 +42,13 @@ BENCH_PACKAGES=(libbenchmark-dev)
 
 # clang with libFuzzer and the sanitizers' runtimes, for the fuzz targets.
 FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
+
+# The real desktops of the end-to-end tests: X11 with openbox and an XEmbed tray; GNOME
+# Shell and KWin on Wayland with XWayland, StatusNotifier trays (GNOME's AppIndicator
+# extension, a panel of the test's own in Python) driven over D-Bus.
+DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick
+    gnome-shell gnome-shell-extension-appindicator kwin-wayland kwin-style-breeze xwayland
+    dbus libglib2.0-bin python3-dbus python3-gi)
 
 # What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
 MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)

@@ -1,0 +1,412 @@
+#!/usr/bin/env bash
+# Runs the real vov in a KDE session as a person would: KWin as the Wayland compositor with
+# XWayland, and a StatusNotifier panel (sni_host.py) that registers the tray item and clicks
+# it, or opens its menu, over D-Bus. KWin's scripting interface tells where the window is,
+# its screenshot interface shows it.
+# usage: kwin_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
+set -uo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+# Everything runs on a private session bus, which ends with the test.
+if [ -z "${VOV_E2E_PRIVATE_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed (package dbus)"
+    exec env VOV_E2E_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" </dev/null
+fi
+
+[ $# = 2 ] || fail "usage: kwin_e2e.sh VOV_BINARY SCREENSHOT_FOLDER"
+vov=$(realpath "$1")
+shots=$2
+here=$(dirname "$(realpath "$0")")
+python=/usr/bin/python3  # Debian's, with python3-dbus and python3-gi
+host_script=$here/sni_host.py
+mkdir -p "$shots"
+work=$(mktemp -d)
+declare -a background=()
+host_pid=
+vov_pid=
+
+cleanup() {
+    local pid waited
+    for pid in "$vov_pid" "$host_pid" "${background[@]}"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null
+        waited=0
+        while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+not() { ! "$@"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+seconds_since() {  # seconds_since START_MS: "S.s"
+    local elapsed=$(($(now_ms) - $1))
+    printf '%d.%01d' $((elapsed / 1000)) $((elapsed % 1000 / 100))
+}
+
+[ -x "$vov" ] || fail "$1 is not an executable"
+for tool in kwin_wayland Xwayland gdbus xwininfo convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
+done
+"$python" -c 'import dbus, dbus.mainloop.glib; from gi.repository import GLib' 2>/dev/null ||
+    fail "$python cannot import dbus and gi (packages python3-dbus, python3-gi)"
+
+# --- the session --------------------------------------------------------------------------
+readonly ScreenWidth=1280 ScreenHeight=800
+readonly WindowX=$((ScreenWidth - 235)) WindowY=5 ClientWidth=220 ClientHeight=92
+
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_AUTO_SCREEN_SCALE_FACTOR XAUTHORITY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# XWayland puts its socket there; Xvfb or a login would have made the folder.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
+
+# Debian's kwin_wayland carries a file capability (CAP_SYS_RESOURCE) that a container may not
+# grant, and then it cannot even be started; a plain copy, without it, runs.
+cp "$(command -v kwin_wayland)" "$work/kwin_wayland" || fail "cannot copy kwin_wayland"
+
+# The program KWin starts inside the session hands over the environment KWin gives it, and
+# ends; the session goes on. (KWin splits each program's command line as a shell would.)
+cat >"$work/session.sh" <<'EOF'
+#!/usr/bin/env bash
+declare -p DISPLAY WAYLAND_DISPLAY >"$1.tmp"
+[ -n "${XAUTHORITY+set}" ] && declare -p XAUTHORITY >>"$1.tmp"
+mv "$1.tmp" "$1"
+EOF
+chmod +x "$work/session.sh"
+
+started=$(now_ms)
+KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --virtual --xwayland \
+    --width $ScreenWidth --height $ScreenHeight --socket vov-e2e-wayland \
+    "$work/session.sh $work/session.env" >"$work/kwin.log" 2>&1 &
+background+=($!)
+wait_for 60 test -s "$work/session.env" ||
+    fail "KWin did not start its session: $(tail -n 20 "$work/kwin.log")"
+# shellcheck source=/dev/null
+source "$work/session.env"
+export DISPLAY WAYLAND_DISPLAY
+[ -n "${XAUTHORITY+set}" ] && export XAUTHORITY
+wait_for 30 gdbus introspect --session -d org.kde.KWin -o /Scripting ||
+    fail "KWin's scripting interface is not on the bus"
+echo "KWin with XWayland on $DISPLAY and $WAYLAND_DISPLAY in $(seconds_since "$started") s"
+
+# --- KWin's view of the windows -----------------------------------------------------------
+# kwin_script JAVASCRIPT: runs it in KWin; prints what it prints with `report(...)`.
+kwin_script() {
+    # A name of its own for each run, in a $(...) subshell too: KWin's log keeps them all.
+    local name=vov-e2e-${EPOCHREALTIME/[.,]/}-$RANDOM id
+    {
+        echo "function report(text) { print('$name ' + text); }"
+        echo "$1"
+        echo "report('end');"
+    } >"$work/$name.js"
+    id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
+        "$work/$name.js" "$name" | sed 's/^(\(-\?[0-9]*\),)$/\1/')
+    [[ $id =~ ^[0-9]+$ ]] || return 1
+    # KWin 5.27 puts the script at /ID, later versions at /Scripting/ScriptID.
+    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        gdbus call --session -d org.kde.KWin -o "/Scripting/Script$id" -m org.kde.kwin.Script.run >/dev/null ||
+        return 1
+    wait_for 10 grep -q "$name end\$" "$work/kwin.log"
+    local found=$?
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "$name" >/dev/null
+    sed -n "s/^.*$name \\(.*\\)\$/\\1/p" "$work/kwin.log" | grep -v '^end$'
+    return $found
+}
+
+# vov_window: "KIND FRAME_X FRAME_Y FRAME_W FRAME_H X11_ID NO_BORDER CLIENT_SIDE" of the
+# shown window titled VOV, KIND x11 or wayland; nothing when there is none.
+vov_window() {
+    kwin_script '
+        for (const w of (workspace.windowList ? workspace.windowList() : workspace.clientList())) {
+            if (w.caption !== "VOV" || w.minimized || w.hidden)
+                continue;
+            const f = w.frameGeometry;
+            report([w.windowId ? "x11" : "wayland", f.x, f.y, f.width, f.height, w.windowId,
+                    w.noBorder, w.clientSideDecorated].join(" "));
+        }'
+}
+
+has_vov_window() { [ -n "$(vov_window)" ]; }
+no_vov_window() { vov_window >"$work/no_window.out" && [ ! -s "$work/no_window.out" ]; }
+
+close_vov_window() {  # as the close button of the title bar does
+    kwin_script '
+        for (const w of (workspace.windowList ? workspace.windowList() : workspace.clientList()))
+            if (w.caption === "VOV")
+                w.closeWindow();' >/dev/null
+}
+
+# client_area X11_ID: "X Y WIDTH HEIGHT" of the window's client area on the screen.
+client_area() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { if (w) print x, y, w, h }'
+}
+
+# capture X Y WIDTH HEIGHT PNG: what KWin shows there, through its screenshot interface.
+capture() {
+    "$python" - "$@" <<'EOF'
+import os, subprocess, sys, threading
+import dbus
+
+x, y, width, height = (int(value) for value in sys.argv[1:5])
+readable, writable = os.pipe()
+data = []
+def drain():
+    with os.fdopen(readable, "rb") as pipe:
+        data.append(pipe.read())
+reader = threading.Thread(target=drain)
+reader.start()
+screenshot = dbus.SessionBus().get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2")
+try:
+    result = screenshot.CaptureArea(
+        dbus.Int32(x), dbus.Int32(y), dbus.UInt32(width), dbus.UInt32(height),
+        dbus.Dictionary({"native-resolution": True, "include-cursor": False}, signature="sv"),
+        dbus.types.UnixFd(writable), dbus_interface="org.kde.KWin.ScreenShot2", timeout=30)
+finally:
+    os.close(writable)
+    reader.join()
+# QImage::Format_ARGB32, _Premultiplied or RGB32: 32 bits a pixel, BGRA in memory.
+if int(result["format"]) not in (4, 5, 6) or int(result["stride"]) != 4 * int(result["width"]):
+    sys.exit(f"unexpected image layout {dict(result)}")
+subprocess.run(["convert", "-size", f"{int(result['width'])}x{int(result['height'])}",
+                "-depth", "8", "bgra:-", "-alpha", "off", sys.argv[5]],
+               input=data[0], check=True)
+EOF
+}
+
+pixel() {  # pixel PNG X Y: "#RRGGBB"
+    convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
+}
+
+# --- the panel ------------------------------------------------------------------------------
+sni() { "$python" "$host_script" "$@"; }
+
+start_host() {
+    "$python" "$host_script" serve >>"$work/host.log" 2>&1 &
+    host_pid=$!
+    wait_for 20 sni items || fail "the panel did not start: $(tail -n 5 "$work/host.log")"
+}
+
+stop_host() {
+    kill "$host_pid"
+    wait "$host_pid" 2>/dev/null
+    host_pid=
+    wait_for 10 not sni items || fail "org.kde.StatusNotifierWatcher stayed on the bus"
+}
+
+# vov_item: "BUS_NAME OBJECT_PATH" of the item that vov registered with the panel.
+vov_item() {
+    local name path pid
+    sni items | while read -r name path; do
+        pid=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | sed 's/^(uint32 \([0-9]*\),)$/\1/')
+        [ "$pid" = "$vov_pid" ] && { echo "$name $path"; break; }
+    done
+}
+
+has_vov_item() { [ -n "$(vov_item)" ]; }
+no_vov_item() { sni items >"$work/items.out" && [ -z "$(vov_item)" ]; }
+
+# --- the program ------------------------------------------------------------------------------
+# make_station FOLDER: a station folder with this month's log, whose last record has
+# transmitter 1's battery and reception bad and transmitter 2's good. `freshen` then adds a
+# record with transmitter 1 good and transmitter 2's battery low and reception weak.
+make_station() {
+    local folder=$1 gaps25 gaps29
+    mkdir -p "$folder"
+    gaps25=$(printf ';%.0s' $(seq 25))
+    gaps29=$(printf ';%.0s' $(seq 29))
+    printf '%s\r\n%s\r\n%s\r\n' \
+        "Date;Temp;123456 Hum${gaps25}BARO;Trend" \
+        "units" \
+        "${gaps29}recep;trans;recep;trans" >"$folder/VOV_$(date +%Y-%m).txt"
+    record "$folder" 14:30 18.02 2 1 0 0
+    printf '123456\r\n' >"$folder/ConfigConsole.txt"
+}
+
+record() {  # record FOLDER HH:MM TEMP RECEP1 TRANS1 RECEP2 TRANS2
+    local gaps16
+    gaps16=$(printf ';x%.0s' $(seq 16))
+    printf '%s\r\n' "$(date +%Y-%m-%d) $2;$3;55.5${gaps16};12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;$4;$5;$6;$7" \
+        >>"$1/VOV_$(date +%Y-%m).txt"
+}
+
+freshen() { record "$1" 14:35 21.37 0 0 1 1; }
+
+start_vov() {  # start_vov FOLDER: as a person starts it there in this session
+    local folder=$1
+    # The login manager of a Wayland session says so; Qt would then pick its Wayland platform
+    # (package qt6-wayland) unless vov asks for XWayland.
+    (cd "$folder" && XDG_SESSION_TYPE=wayland exec "$vov" >"$folder/vov.out" 2>&1) &
+    vov_pid=$!
+    vov_started=$(now_ms)
+}
+
+# wait_for_vov_exit: waits (at most 20 s) for vov to end; sets code to its exit code.
+wait_for_vov_exit() {
+    local waited=0
+    while kill -0 "$vov_pid" 2>/dev/null; do
+        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
+        sleep 0.1
+    done
+    code=0
+    wait "$vov_pid" || code=$?
+    vov_pid=
+}
+
+vov_said() { tail -n 5 "$folder/vov.out" | tr '\n' ' '; }
+vov_alive() { kill -0 "$vov_pid" 2>/dev/null || fail "vov ended: $(vov_said)"; }
+
+# check_window SCREENSHOT_NAME: the shown window is an XWayland window framed by KWin at
+# its place, shows the fresh record and is saved as SCREENSHOT_NAME. KWin draws the title bar
+# with its decoration plugin (Breeze: package kwin-style-breeze); without one the frame is
+# just the client area.
+check_window() {
+    local kind fx fy fw fh id no_border client_side cx cy cw ch at got
+    wait_for 20 has_vov_window || fail "no window titled VOV is shown; vov said: $(vov_said)"
+    read -r kind fx fy fw fh id no_border client_side < <(vov_window)
+    echo "   window: $kind, frame at $fx,$fy size ${fw}x$fh"
+    [ "$kind" = x11 ] || fail "the window is a native Wayland window, not an X11 one on XWayland"
+    [ "$no_border $client_side" = "false false" ] ||
+        fail "the window is not decorated by KWin (noBorder $no_border, client-side decoration $client_side)"
+    [ "$fx,$fy" = "$WindowX,$WindowY" ] || fail "window frame at $fx,$fy, expected $WindowX,$WindowY"
+    read -r cx cy cw ch < <(client_area "$id")
+    [ "${cw}x$ch" = "${ClientWidth}x$ClientHeight" ] || fail "client area ${cw}x$ch, expected ${ClientWidth}x$ClientHeight"
+    ((cx >= fx && cy >= fy && cx + cw <= fx + fw && cy + ch <= fy + fh)) ||
+        fail "client area ${cw}x$ch at $cx,$cy lies outside the frame ${fw}x$fh at $fx,$fy"
+
+    # The fresh record's squares, at grid coordinates plus the widget's one-pixel frame:
+    # batteries green, red; receptions green, orange.
+    declare -A expected=(
+        ["4,4"]="#F0F0F0"
+        ["$((1 + 182)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 36 + 5 + 4))"]="#FF0000"
+        ["$((1 + 182)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 72 + 5 + 4))"]="#FFA500"
+    )
+    shows_fresh_record() {
+        capture "$fx" "$fy" "$fw" "$fh" "$shots/$1" || return 1
+        for at in "${!expected[@]}"; do
+            got=$(pixel "$shots/$1" $((cx - fx + ${at%,*})) $((cy - fy + ${at#*,})))
+            [ "$got" = "${expected[$at]}" ] || { mismatch="pixel $at is $got, expected ${expected[$at]}"; return 1; }
+        done
+    }
+    mismatch="KWin took no screenshot"
+    wait_for 10 shows_fresh_record "$1" || fail "the window does not show the fresh record: $mismatch (see $1)"
+}
+
+# --- no panel at all ------------------------------------------------------------------------
+step "with no panel, the window shows by itself after about ten seconds"
+folder=$work/no-tray
+make_station "$folder"
+freshen "$folder"
+start_vov "$folder"
+wait_for 30 has_vov_window || fail "no window within 30 s without a panel; vov said: $(vov_said)"
+after=$(seconds_since "$vov_started")
+echo "   shown ${after} s after start"
+((${after%.*} >= 7)) || fail "the window showed ${after} s after start, expected about 10 s"
+((${after%.*} <= 20)) || fail "the window showed only after ${after} s, expected about 10 s"
+check_window kwin-window-no-tray.png
+capture 0 0 $ScreenWidth $ScreenHeight "$shots/kwin-screen-no-tray.png" || fail "no screenshot of the screen"
+
+step "closing that window ends vov with code 0"
+close_vov_window
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "closing the window ended vov with $code: $(vov_said)"
+
+# --- a panel from the start -----------------------------------------------------------------
+step "vov registers its tray item with the panel and shows no window"
+start_host
+folder=$work/tray
+make_station "$folder"
+start_vov "$folder"
+wait_for 20 has_vov_item || fail "no tray item of vov in the panel, which holds: $(sni items | tr '\n' ' '); vov said: $(vov_said)"
+read -r item_name item_path < <(vov_item)
+echo "   item $item_name $item_path"
+vov_alive
+no_vov_window || fail "a window shows at start-up: $(vov_window)"
+
+step "a click on the tray icon shows the window at the top right, with fresh readings"
+freshen "$folder"
+sni activate "$item_name" "$item_path" || fail "Activate failed"
+check_window kwin-window.png
+capture 0 0 $ScreenWidth $ScreenHeight "$shots/kwin-screen.png" || fail "no screenshot of the screen"
+
+step "closing the window hides it and vov lives on"
+close_vov_window
+wait_for 20 no_vov_window || fail "closing did not hide the window"
+vov_alive
+
+step "the menu holds Afficher and Quitter; Afficher shows the window"
+menu=$(sni menu "$item_name" "$item_path") || fail "cannot read the tray item's menu"
+labels=$(cut -f2 <<<"$menu" | paste -sd '|')
+[ "$labels" = "Afficher|Quitter" ] || fail "the menu holds $labels, expected Afficher|Quitter"
+sni click "$item_name" "$item_path" Afficher || fail "cannot click Afficher"
+wait_for 20 has_vov_window || fail "Afficher showed no window; vov said: $(vov_said)"
+read -r _ fx fy _ < <(vov_window)
+[ "$fx,$fy" = "$WindowX,$WindowY" ] || fail "Afficher showed the window at $fx,$fy"
+
+step "Quitter ends vov with code 0 and takes its item from the panel"
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+wait_for 20 no_vov_item || fail "the item stayed in the panel: $(cat "$work/items.out")"
+
+# --- a panel that comes late, and one that restarts ------------------------------------------
+step "a panel that starts 3 s after vov gets its item within 5 s"
+stop_host
+folder=$work/late
+make_station "$folder"
+freshen "$folder"
+start_vov "$folder"
+sleep 3  # the panel of a session that is still starting up
+vov_alive
+start_host
+host_started=$(now_ms)
+wait_for 20 has_vov_item || fail "no tray item of vov 20 s after the panel started"
+after=$(seconds_since "$host_started")
+echo "   registered ${after} s after the panel started"
+((${after%.*} < 5)) || fail "the item registered ${after} s after the panel started, expected within 5 s"
+read -r item_name item_path < <(vov_item)
+
+step "with its item in the late panel, vov shows no window by itself"
+while (($(now_ms) - vov_started < 12000)); do
+    no_vov_window || fail "the window showed by itself $(seconds_since "$vov_started") s after start, with a panel"
+    sleep 0.5
+done
+vov_alive
+sni activate "$item_name" "$item_path" || fail "Activate failed"
+check_window kwin-window-late-tray.png
+
+step "when the panel restarts, the item registers again"
+stop_host
+vov_alive
+start_host
+host_started=$(now_ms)
+wait_for 20 has_vov_item || fail "no tray item of vov 20 s after the panel restarted"
+after=$(seconds_since "$host_started")
+echo "   registered ${after} s after the panel restarted"
+((${after%.*} < 5)) || fail "the item registered ${after} s after the panel restarted, expected within 5 s"
+read -r item_name item_path < <(vov_item)
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+
+echo "kwin_e2e passed in $(seconds_since "$started") s"
