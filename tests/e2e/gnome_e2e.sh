@@ -1,0 +1,466 @@
+#!/usr/bin/env bash
+# Runs the real vov on a real GNOME Shell (Wayland, headless, one 1280 x 800 virtual
+# monitor) as a person would start it there: through XWayland, its tray item shown by the
+# AppIndicator extension. The item is clicked the way the extension does it, over D-Bus
+# (gnome_dbus.py beside this file); windows are read from the shell itself (Eval, which
+# --unsafe-mode allows).
+# usage: gnome_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
+#
+# GNOME Shell will not run as root: as root the session and vov run as a user that this
+# test creates (vov-e2e) and removes; as anyone else, as the caller. Each run has its own
+# session bus, system bus, runtime folder and home, so a desktop already running is not
+# touched.
+set -uo pipefail
+
+Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly Here
+readonly TestUser=vov-e2e
+readonly ScreenWidth=1280 ScreenHeight=800
+readonly Extension=ubuntu-appindicators@ubuntu.com
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+indent() { sed 's/^/   /'; }  # what a step measured or found
+
+now_ms() { local t=${EPOCHREALTIME//[.,]/}; echo $((t / 1000)); }
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# ==== outside: as root or as the caller ===================================================
+outside() {
+    local vov=$1 shots=$2 tool user runner=() code out
+    for tool in gnome-shell Xwayland dbus-run-session dbus-daemon gdbus gsettings convert; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
+    done
+    [ -d "/usr/share/gnome-shell/extensions/$Extension" ] ||
+        fail "the AppIndicator extension is not installed (gnome-shell-extension-appindicator)"
+    /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
+        fail "python3-gi is not installed"
+    [ -x "$vov" ] || fail "no program at $vov"
+    mkdir -p "$shots"
+    # XWayland puts its socket there; Xvfb or a login would have made the folder.
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix || fail "cannot make /tmp/.X11-unix"
+
+    work=$(mktemp -d /tmp/vov-gnome-e2e.XXXXXX)
+    trap outside_cleanup EXIT
+    mkdir -p "$work/bin" "$work/home"
+    mkdir -m 700 "$work/runtime"
+    cp "$Here/gnome_e2e.sh" "$Here/gnome_dbus.py" "$work/bin/"
+    if [ "$(id -u)" -eq 0 ]; then
+        user=$TestUser
+        # One left by a run that was killed is taken over.
+        if ! id -u "$user" >/dev/null 2>&1; then
+            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
+                fail "could not create the user $user"
+        fi
+        chown -R "$user:" "$work"
+        # The build tree may be out of the user's reach (a clone in /root): then a copy.
+        if ! runuser -u "$user" -- test -x "$vov" -a -r "$vov"; then
+            cp "$vov" "$work/bin/vov" && chown "$user:" "$work/bin/vov"
+            vov=$work/bin/vov
+        fi
+        runner=(runuser -u "$user" --)
+    else
+        user=$(id -un)
+        vov=$(realpath "$vov")
+    fi
+    sanitizer_options
+    echo "GNOME Shell $(gnome-shell --version | awk '{ print $NF }'), session user $user, work folder $work"
+
+    code=0
+    # What the session bus and the services it starts print goes to a log; the test's own
+    # output goes through fds 3 and 4.
+    "${runner[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+        HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "${sanitizers[@]}" \
+        dbus-run-session -- bash "$work/bin/gnome_e2e.sh" --session "$vov" "$work" \
+        </dev/null 3>&2 4>&1 >"$work/session_bus.log" 2>&1 || code=$?
+
+    [ -d "$work/shots" ] && cp "$work/shots/"*.png "$shots/" 2>/dev/null
+    if [ "$code" -ne 0 ]; then
+        mkdir -p "$shots/gnome-e2e-logs"
+        cp "$work/"*.log "$shots/gnome-e2e-logs/"
+        for out in "$work/"*/vov.out; do
+            [ -f "$out" ] && cp "$out" "$shots/gnome-e2e-logs/vov-$(basename "$(dirname "$out")").out"
+        done
+        echo "logs of the session in $shots/gnome-e2e-logs" >&2
+    fi
+    exit "$code"
+}
+
+# The sanitizers' options, passed on; a suppressions file is copied where the user reads it.
+sanitizer_options() {
+    local name value file
+    sanitizers=()
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+        value=${!name:-}
+        [ -n "$value" ] || continue
+        if [[ $value =~ suppressions=([^:]+) ]]; then
+            file=$work/bin/$name.supp
+            cp "${BASH_REMATCH[1]}" "$file" && chmod a+r "$file"
+            value=${value/"${BASH_REMATCH[1]}"/"$file"}
+        fi
+        sanitizers+=("$name=$value")
+    done
+}
+
+# As root: whatever the session user still runs, then the user.
+outside_cleanup() {
+    if [ "$(id -u)" -eq 0 ] && id -u "$TestUser" >/dev/null 2>&1; then
+        pkill -KILL -u "$TestUser" 2>/dev/null
+        local waited=0
+        while pgrep -u "$TestUser" >/dev/null && ((waited++ < 50)); do sleep 0.1; done
+        userdel "$TestUser" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+
+# ==== inside: the session user, in the session's own D-Bus ================================
+declare -a background=()
+declare -A vov_pids=() vov_started=()
+
+inside_cleanup() {
+    local pid waited
+    for pid in "${vov_pids[@]}" "${background[@]}"; do
+        kill "$pid" 2>/dev/null
+        waited=0
+        while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+}
+
+dbus_call() { /usr/bin/python3 "$work/bin/gnome_dbus.py" "$@"; }
+shell_eval() { dbus_call eval "$1"; }
+
+shell_started() { [ "$(shell_eval 'Main.layoutManager._startingUp')" = false ]; }
+overview_hidden() { [ "$(shell_eval 'Main.overview.visible')" = false ]; }
+
+set_extension() {  # set_extension on|off: the AppIndicator extension, as the Extensions app does it
+    local list="[]"
+    [ "$1" = on ] && list="['$Extension']"
+    gsettings set org.gnome.shell enabled-extensions "$list"
+}
+
+# A station folder with this month's log and the station identifier, so that no prompt shows.
+make_station() {
+    local folder=$1
+    mkdir -p "$folder"
+    printf '123456\r\n' >"$folder/ConfigConsole.txt"
+    printf '%s\r\n%s\r\n%s\r\n' \
+        "Date;Temp;123456 Hum$(printf ';%.0s' $(seq 25))BARO;Trend" \
+        "units" \
+        "$(printf ';%.0s' $(seq 29))recep;trans;recep;trans" \
+        >"$folder/VOV_$(date +%Y-%m).txt"
+    add_record "$folder" 14:35 "0;0;1;1"
+}
+
+# add_record FOLDER HH:MM "RECEP1;TRANS1;RECEP2;TRANS2": one more line in the month's log.
+add_record() {
+    printf '%s\r\n' \
+        "$(date +%Y-%m-%d) $2;21.37;55.5$(printf ';x%.0s' $(seq 16));12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;$3" \
+        >>"$1/VOV_$(date +%Y-%m).txt"
+}
+
+# start_vov NAME: vov started in the station folder $work/NAME as the session starts a
+# program (no QT_QPA_PLATFORM: vov chooses). The other functions know it by NAME.
+start_vov() {
+    local folder=$work/$1
+    make_station "$folder"
+    (cd "$folder" && exec env -u QT_QPA_PLATFORM "${session_env[@]}" "$vov" >"$folder/vov.out" 2>&1) &
+    vov_pids[$1]=$!
+    vov_started[$1]=$(now_ms)
+}
+
+alive() { kill -0 "${vov_pids[$1]}" 2>/dev/null || fail "vov ended: $(cat "$work/$1/vov.out")"; }
+
+# wait_while_alive SECONDS NAME COMMAND...: polls until the command succeeds, as wait_for,
+# but fails at once, with vov's output, if vov NAME ends meanwhile.
+wait_while_alive() {
+    local seconds=$1 name=$2
+    shift 2
+    wait_for "$seconds" succeeds_or_ended "$name" "$@"
+    alive "$name"
+    "$@" >/dev/null 2>&1
+}
+succeeds_or_ended() { local name=$1; shift; "$@" || ! kill -0 "${vov_pids[$name]}" 2>/dev/null; }
+
+# wait_for_exit NAME: waits (at most 20 s) for vov NAME to end; sets code to its exit code.
+# Not in a $(...) subshell, which could not learn the exit code of a child of this shell.
+wait_for_exit() {
+    local pid=${vov_pids[$1]} waited=0
+    while kill -0 "$pid" 2>/dev/null; do
+        ((waited++ < 200)) || { kill "$pid"; code=timeout; return; }
+        sleep 0.1
+    done
+    code=0
+    wait "$pid" || code=$?
+    unset "vov_pids[$1]"
+}
+
+# vov_window NAME: "FRAME_X FRAME_Y CLIENT_X CLIENT_Y CLIENT_WIDTH CLIENT_HEIGHT KIND" of the
+# window "VOV" of vov NAME if it shows on the desktop (KIND: xwayland or wayland).
+vov_window() {
+    shell_eval "(() => {
+        const w = global.get_window_actors().map(a => a.meta_window).find(w =>
+            w.get_pid() === ${vov_pids[$1]} && w.get_title() === 'VOV' &&
+            !w.minimized && w.showing_on_its_workspace());
+        if (!w)
+            return '';
+        const f = w.get_frame_rect(), c = w.frame_rect_to_client_rect(f);
+        const kind = w.get_client_type() === imports.gi.Meta.WindowClientType.X11 ? 'xwayland' : 'wayland';
+        return [f.x, f.y, c.x, c.y, c.width, c.height, kind].join(' ');
+    })()"
+}
+has_window() { [ -n "$(vov_window "$1")" ]; }
+has_no_window() { [ -z "$(vov_window "$1")" ]; }
+
+close_window() {  # close_window NAME: what the window's close button does
+    shell_eval "global.get_window_actors().map(a => a.meta_window)
+        .filter(w => w.get_pid() === ${vov_pids[$1]} && w.get_title() === 'VOV')
+        .forEach(w => w.delete(global.get_current_time()))" >/dev/null
+}
+
+# check_placement NAME: the window's frame 235 px from the right side of the screen, at the
+# top (GNOME keeps windows under its top bar), 220 x 92 inside, on the desktop rather than
+# in the overview. Sets client_x, client_y, client_width and client_height.
+check_placement() {
+    local frame_x frame_y kind
+    read -r frame_x frame_y client_x client_y client_width client_height kind < <(vov_window "$1")
+    echo "   window frame at $frame_x,$frame_y, client area $client_width x $client_height at $client_x,$client_y, through $kind"
+    [ "$kind" = xwayland ] || fail "the window is a native Wayland window, which cannot choose its place"
+    [ "$frame_x" = $((ScreenWidth - 235)) ] || fail "window frame at x = $frame_x, expected $((ScreenWidth - 235))"
+    ((frame_y >= 0 && frame_y <= 40)) || fail "window frame at y = $frame_y, expected at the top (0 to 40)"
+    [ "$client_width x $client_height" = "220 x 92" ] ||
+        fail "client area $client_width x $client_height, expected 220 x 92"
+    overview_hidden || fail "the overview shows over the window"
+}
+
+pixel() {  # pixel PNG X Y: "#RRGGBB"
+    convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
+}
+
+# check_squares PNG normal|swapped: the window's background and the transmitters' squares
+# (grid coordinates plus the one-pixel frame): a column per transmitter, battery above
+# reception. The first record gives the first transmitter two green squares and the second
+# a red one and an orange one; the record added later swaps the transmitters.
+check_squares() {
+    local png=$1 first=182 second=194 at got
+    [ "$2" = swapped ] && { first=194 second=182; }
+    declare -A expected=(
+        ["4,4"]="#F0F0F0"                      # background of the first cell
+        ["$((1 + first)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 36 + 5 + 4))"]="#FF0000"
+        ["$((1 + first)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 72 + 5 + 4))"]="#FFA500"
+        ["$((1 + 190)),$((1 + 36 + 5))"]="#808080" # a square's outline
+    )
+    for at in "${!expected[@]}"; do
+        got=$(pixel "$png" "${at%,*}" "${at#*,}")
+        [ "$got" = "${expected[$at]}" ] || fail "pixel $at of $(basename "$png") is $got, expected ${expected[$at]}"
+    done
+}
+
+# shoot_window PNG_NAME normal|swapped: the client area that check_placement found, as
+# $work/shots/PNG_NAME.png, taken again until it shows what check_squares expects (the
+# first paint may reach the screen a little after the window).
+shoot_window() {
+    local png=$work/shots/$1.png deadline=$(($(now_ms) + 10000))
+    until dbus_call screenshot-area "$client_x" "$client_y" "$client_width" "$client_height" "$png" >/dev/null &&
+        (check_squares "$png" "$2") 2>/dev/null; do
+        if (($(now_ms) >= deadline)); then
+            [ -f "$png" ] || fail "no screenshot of the window"
+            check_squares "$png" "$2"
+        fi
+        sleep 0.1
+    done
+}
+
+# The tray item: registered NAME prints "BUS_NAME OBJECT_PATH ENTRY" of the item of vov NAME
+# that the watcher lists (ENTRY: as it lists it).
+registered() { dbus_call find-item "${vov_pids[$1]}"; }
+is_registered() { [ -n "$(registered "$1")" ]; }
+is_unregistered() { ! dbus_call items | grep -qxF "$1"; }  # is_unregistered ENTRY
+
+# read_item NAME: sets item_bus, item_path and item_entry
+read_item() {
+    read -r item_bus item_path item_entry < <(registered "$1")
+    [ -n "$item_entry" ] || fail "vov $1 has no item in the tray: $(dbus_call items)"
+}
+
+# panel_icon ENTRY: "X Y WIDTH HEIGHT" of the icon that the extension shows in the top bar
+# for the watcher's ENTRY, if it shows.
+panel_icon() {
+    shell_eval "(() => {
+        const icon = Main.panel.statusArea['appindicator-$1'];
+        if (!icon || !icon.mapped || !icon.visible)
+            return '';
+        const [x, y] = icon.get_transformed_position();
+        return [x, y, icon.width, icon.height].map(Math.round).join(' ');
+    })()"
+}
+has_panel_icon() { [ -n "$(panel_icon "$1")" ]; }
+
+# choose LABEL: what a click on the menu entry so labelled sends (the item read by read_item)
+choose() {
+    local id
+    id=$(dbus_call menu "$item_bus" "$item_path" | awk -F '\t' -v label="$1" '$4 == label { print $1; exit }')
+    [ -n "$id" ] || fail "no $1 in the menu"
+    dbus_call click "$item_bus" "$item_path" "$id" || fail "the click on $1 failed"
+}
+
+inside() {
+    vov=$1 work=$2
+    exec 1>&4 2>&3 3>&- 4>&-
+    trap inside_cleanup EXIT
+    export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome XDG_SESSION_TYPE=wayland DESKTOP_SESSION=gnome
+    mkdir -p "$work/shots"
+
+    # --- the desktop ----------------------------------------------------------------------
+    step "GNOME Shell starts, headless, on a ${ScreenWidth} x ${ScreenHeight} monitor, without a tray"
+    # The shell wants a system bus: a private one will do.
+    dbus-daemon --session --nofork --address="unix:path=$work/system_bus" --print-address=3 \
+        3>"$work/system_bus.address" >"$work/system_bus.log" 2>&1 &
+    background+=($!)
+    wait_for 20 test -s "$work/system_bus.address" || fail "the system bus did not start"
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$work/system_bus.address")
+    export DBUS_SYSTEM_BUS_ADDRESS
+    set_extension off || fail "gsettings cannot write the shell's settings"
+    gsettings set org.gnome.desktop.interface enable-animations false
+    gnome-shell --headless --wayland --virtual-monitor "${ScreenWidth}x${ScreenHeight}" --unsafe-mode \
+        >"$work/gnome-shell.log" 2>&1 &
+    background+=($!)
+    wait_for 60 shell_started || fail "GNOME Shell did not start: $(tail -n 5 "$work/gnome-shell.log")"
+    # Out of the overview, where the shell starts; no notification over the screenshots.
+    shell_eval 'Main.overview.hide(); Main.messageTray.getSources().forEach(s => s.destroy())' >/dev/null
+    wait_for 10 overview_hidden || fail "the overview did not go"
+    [ "$(shell_eval 'global.stage.width + " x " + global.stage.height')" = "$ScreenWidth x $ScreenHeight" ] ||
+        fail "the screen is not $ScreenWidth x $ScreenHeight"
+    # What the session gives the programs it starts.
+    session_env=(
+        WAYLAND_DISPLAY="$(shell_eval 'imports.gi.GLib.getenv("WAYLAND_DISPLAY")')"
+        DISPLAY="$(shell_eval 'imports.gi.GLib.getenv("DISPLAY")')"
+        XAUTHORITY="$(shell_eval 'imports.gi.GLib.getenv("XAUTHORITY")')"
+    )
+    echo "   ${session_env[*]}"
+    [[ ${session_env[0]} == WAYLAND_DISPLAY=?* && ${session_env[1]} == DISPLAY=:* ]] ||
+        fail "the shell runs no Wayland display or no XWayland"
+
+    # --- no tray at all -------------------------------------------------------------------
+    step "without a tray, the window shows by itself about 10 s after start-up"
+    start_vov notray
+    wait_while_alive 30 notray has_window notray || fail "no window 30 s after start-up without a tray"
+    shown_after=$(($(now_ms) - vov_started[notray]))
+    echo "   shown after $shown_after ms"
+    ((shown_after >= 8000)) || fail "the window showed after $shown_after ms, before a tray had 10 s to come"
+    check_placement notray
+    shoot_window gnome-window-no-tray normal
+
+    step "without a tray, closing the window ends vov with code 0"
+    close_window notray
+    wait_for_exit notray
+    [ "$code" = 0 ] || fail "closing the window ended vov with $code: $(cat "$work/notray/vov.out")"
+
+    # --- a tray that comes late: its end is checked once it is 10 s old -------------------
+    step "a tray that comes 3 s after start-up gets the item within 5 s"
+    start_vov late
+    sleep 3
+    alive late
+    has_no_window late || fail "a window showed before the tray came"
+    set_extension on || fail "gsettings cannot enable the extension"
+    enabled_at=$(now_ms)
+    wait_for 20 dbus_call has-owner org.kde.StatusNotifierWatcher || fail "the extension started no tray"
+    wait_while_alive 5 late is_registered late || fail "no item in the tray 5 s after it came: $(dbus_call items)"
+    echo "   registered $(($(now_ms) - enabled_at)) ms after the extension was enabled"
+
+    # --- a tray from the start ------------------------------------------------------------
+    step "with the tray there, vov's item shows up in the top bar and no window shows"
+    start_vov tray
+    wait_while_alive 20 tray is_registered tray || fail "no item in the tray: $(dbus_call items)"
+    read_item tray
+    bus_names=$(dbus_call owned "${vov_pids[tray]}" | tr '\n' ' ')
+    echo "   watcher's entry $item_entry; item $item_bus $item_path; vov's other bus names: ${bus_names:-none}"
+    props=$(dbus_call props "$item_bus" "$item_path") || fail "the item has no properties"
+    indent <<<"$props"
+    grep -q "^ToolTip=.*'title': 'Station météo'" <<<"$props" || fail "the tooltip is not 'Station météo'"
+    grep -q -e "^IconPixmap=\['" -e "^IconName=." <<<"$props" || fail "the item has no icon"
+    [[ $(sed -n 's/^Menu=//p' <<<"$props") == /?* ]] || fail "the item has no menu"
+    wait_for 10 has_panel_icon "$item_entry" || fail "no icon in the top bar for the item"
+    read -r icon_x icon_y icon_width icon_height < <(panel_icon "$item_entry")
+    echo "   icon in the top bar at $icon_x,$icon_y, $icon_width x $icon_height"
+    sleep 0.5
+    has_no_window tray || fail "a window shows after start-up"
+
+    step "Activate (a left click) shows the window at the top right, with the readings"
+    dbus_call activate "$item_bus" "$item_path" || fail "Activate failed"
+    wait_while_alive 20 tray has_window tray || fail "Activate showed no window"
+    check_placement tray
+    shoot_window gnome-window normal
+    dbus_call screenshot "$work/shots/gnome-screen.png" >/dev/null || fail "no screenshot of the screen"
+    # The top bar is black: the sun makes the icon's spot warm.
+    warmth=$(convert "$work/shots/gnome-screen.png" -crop "${icon_width}x${icon_height}+${icon_x}+${icon_y}" \
+        -format '%[fx:round(100 * (mean.r - mean.b))]' info:)
+    ((warmth >= 2)) || fail "the icon's spot in the top bar shows no sun (red minus blue: $warmth %)"
+
+    step "closing the window hides it and vov lives on"
+    close_window tray
+    wait_while_alive 20 tray has_no_window tray || fail "closing did not hide the window"
+    sleep 0.3
+    alive tray
+    is_registered tray || fail "the item left the tray when the window closed"
+
+    step "Activate again shows the window with the latest record"
+    add_record "$work/tray" 14:40 "1;1;0;0"
+    dbus_call activate "$item_bus" "$item_path" || fail "Activate failed"
+    wait_while_alive 20 tray has_window tray || fail "Activate showed no window the second time"
+    check_placement tray
+    shoot_window gnome-window-refreshed swapped
+
+    step "the menu holds Afficher then Quitter; Afficher shows the window"
+    menu=$(dbus_call menu "$item_bus" "$item_path") || fail "the item's menu has no layout"
+    indent <<<"$menu"
+    labels=$(awk -F '\t' '$2 != "separator" && $3 == "True" { printf "%s%s", sep, $4; sep = ", " }' <<<"$menu")
+    [ "$labels" = "Afficher, Quitter" ] || fail "the menu holds $labels"
+    close_window tray
+    wait_while_alive 20 tray has_no_window tray || fail "closing did not hide the window"
+    choose Afficher
+    wait_while_alive 20 tray has_window tray || fail "Afficher showed no window"
+    check_placement tray
+
+    step "Quitter ends vov with code 0 and takes its item out of the tray"
+    choose Quitter
+    wait_for_exit tray
+    [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$work/tray/vov.out")"
+    wait_for 10 is_unregistered "$item_entry" || fail "the item stayed in the tray: $(dbus_call items)"
+    for name in $item_bus $bus_names; do
+        ! dbus_call has-owner "$name" || fail "$name is still on the bus"
+    done
+
+    # --- the late tray's item, 10 s on ----------------------------------------------------
+    step "the item that came late: no window by itself, Activate shows it, Quitter ends vov"
+    # Past the 10 s after which vov would show its window if no tray had come.
+    wait_ms=$((vov_started[late] + 11500 - $(now_ms)))
+    ((wait_ms > 0)) && sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
+    alive late
+    has_no_window late || fail "the window showed by itself though the tray came"
+    read_item late
+    dbus_call activate "$item_bus" "$item_path" || fail "Activate failed"
+    wait_while_alive 20 late has_window late || fail "Activate showed no window"
+    check_placement late
+    choose Quitter
+    wait_for_exit late
+    [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$work/late/vov.out")"
+    wait_for 10 is_unregistered "$item_entry" || fail "the item stayed in the tray: $(dbus_call items)"
+}
+
+if [ "${1:-}" = --session ]; then
+    inside "$2" "$3"
+else
+    [ $# -eq 2 ] || { echo "usage: $0 VOV_BINARY SCREENSHOT_FOLDER" >&2; exit 2; }
+    outside "$1" "$2"
+fi
