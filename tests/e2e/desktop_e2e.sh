@@ -18,18 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
-
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 for tool in Xvfb openbox trayer xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
@@ -70,17 +59,8 @@ start_tray
 # A station folder with this month's log: one transmitter with battery 0 and reception 0,
 # one with battery 1 and reception 1.
 make_station() {
-    local folder=$1 gaps16 gaps25 gaps29
-    mkdir -p "$folder"
-    gaps16=$(printf ';x%.0s' $(seq 16))
-    gaps25=$(printf ';%.0s' $(seq 25))
-    gaps29=$(printf ';%.0s' $(seq 29))
-    printf '%s\r\n%s\r\n%s\r\n%s\r\n' \
-        "Date;Temp;123456 Hum${gaps25}BARO;Trend" \
-        "units" \
-        "${gaps29}recep;trans;recep;trans" \
-        "$(date +%Y-%m-%d) 14:35;21.37;55.5${gaps16};12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;0;0;1;1" \
-        >"$folder/VOV_$(date +%Y-%m).txt"
+    new_log "$1"
+    add_record "$1" 14:35 21.37 "0;0;1;1"
 }
 
 start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
@@ -150,9 +130,6 @@ choose_quitter() {
     xdotool mousemove --window "$menu" $((width / 2)) $((height * 3 / 4)) click 1
 }
 
-pixel() {  # pixel PNG X Y: "#RRGGBB"
-    convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
-}
 
 # --- first start: the prompt, the tray, the window --------------------------------------
 step "first start asks for the station identifier"
@@ -285,9 +262,10 @@ notray=$work/notray
 make_station "$notray"
 printf '123456\r\n' >"$notray/ConfigConsole.txt"
 start_vov "$notray"
-started=$SECONDS
+started=$(now_ms)
 wait_for 20 visible_window '^VOV$' || fail "no window without a tray: $(cat "$notray/vov.out")"
-((SECONDS - started >= 8)) || fail "the window showed $((SECONDS - started)) s after start-up, before the tray had time to come"
+shown_after=$(($(now_ms) - started))
+((shown_after >= 8000)) || fail "the window showed $shown_after ms after start-up, before a tray had time to come"
 read -r x y width height < <(frame_and_client "$(visible_window '^VOV$')")
 [ "$x $y $width $height" = "$((ScreenWidth - 235)) 5 220 92" ] || fail "no-tray window at $x,$y, $width x $height"
 xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4

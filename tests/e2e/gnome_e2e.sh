@@ -18,21 +18,8 @@ readonly TestUser=vov-e2e
 readonly ScreenWidth=1280 ScreenHeight=800
 readonly Extension=ubuntu-appindicators@ubuntu.com
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+source "$Here/common.sh"
 indent() { sed 's/^/   /'; }  # what a step measured or found
-
-now_ms() { local t=${EPOCHREALTIME//[.,]/}; echo $((t / 1000)); }
-
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.1
-    done
-}
 
 # ==== outside: as root or as the caller ===================================================
 outside() {
@@ -53,7 +40,7 @@ outside() {
     trap outside_cleanup EXIT
     mkdir -p "$work/bin" "$work/home"
     mkdir -m 700 "$work/runtime"
-    cp "$Here/gnome_e2e.sh" "$Here/gnome_dbus.py" "$work/bin/"
+    cp "$Here/gnome_e2e.sh" "$Here/common.sh" "$Here/gnome_dbus.py" "$work/bin/"
     if [ "$(id -u)" -eq 0 ]; then
         user=$TestUser
         # One left by a run that was killed is taken over.
@@ -151,22 +138,9 @@ set_extension() {  # set_extension on|off: the AppIndicator extension, as the Ex
 
 # A station folder with this month's log and the station identifier, so that no prompt shows.
 make_station() {
-    local folder=$1
-    mkdir -p "$folder"
-    printf '123456\r\n' >"$folder/ConfigConsole.txt"
-    printf '%s\r\n%s\r\n%s\r\n' \
-        "Date;Temp;123456 Hum$(printf ';%.0s' $(seq 25))BARO;Trend" \
-        "units" \
-        "$(printf ';%.0s' $(seq 29))recep;trans;recep;trans" \
-        >"$folder/VOV_$(date +%Y-%m).txt"
-    add_record "$folder" 14:35 "0;0;1;1"
-}
-
-# add_record FOLDER HH:MM "RECEP1;TRANS1;RECEP2;TRANS2": one more line in the month's log.
-add_record() {
-    printf '%s\r\n' \
-        "$(date +%Y-%m-%d) $2;21.37;55.5$(printf ';x%.0s' $(seq 16));12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;$3" \
-        >>"$1/VOV_$(date +%Y-%m).txt"
+    new_log "$1"
+    printf '123456\r\n' >"$1/ConfigConsole.txt"
+    add_record "$1" 14:35 21.37 "0;0;1;1"
 }
 
 # start_vov NAME: vov started in the station folder $work/NAME as the session starts a
@@ -243,9 +217,6 @@ check_placement() {
     overview_hidden || fail "the overview shows over the window"
 }
 
-pixel() {  # pixel PNG X Y: "#RRGGBB"
-    convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
-}
 
 # check_squares PNG normal|swapped: the window's background and the transmitters' squares
 # (grid coordinates plus the one-pixel frame): a column per transmitter, battery above
@@ -415,7 +386,7 @@ inside() {
     is_registered tray || fail "the item left the tray when the window closed"
 
     step "Activate again shows the window with the latest record"
-    add_record "$work/tray" 14:40 "1;1;0;0"
+    add_record "$work/tray" 14:40 21.37 "1;1;0;0"
     dbus_call activate "$item_bus" "$item_path" || fail "Activate failed"
     wait_while_alive 20 tray has_window tray || fail "Activate showed no window the second time"
     check_placement tray

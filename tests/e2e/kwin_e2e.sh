@@ -6,8 +6,7 @@
 # usage: kwin_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+source "$(dirname "$(realpath "$0")")/common.sh"
 
 # Everything runs on a private session bus, which ends with the test.
 if [ -z "${VOV_E2E_PRIVATE_BUS:-}" ]; then
@@ -41,18 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
 not() { ! "$@"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 seconds_since() {  # seconds_since START_MS: "S.s"
     local elapsed=$(($(now_ms) - $1))
     printf '%d.%01d' $((elapsed / 1000)) $((elapsed % 1000 / 100))
@@ -193,9 +181,6 @@ subprocess.run(["convert", "-size", f"{int(result['width'])}x{int(result['height
 EOF
 }
 
-pixel() {  # pixel PNG X Y: "#RRGGBB"
-    convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
-}
 
 # --- the panel ------------------------------------------------------------------------------
 sni() { "$python" "$host_script" "$@"; }
@@ -231,26 +216,12 @@ no_vov_item() { sni items >"$work/items.out" && [ -z "$(vov_item)" ]; }
 # transmitter 1's battery and reception bad and transmitter 2's good. `freshen` then adds a
 # record with transmitter 1 good and transmitter 2's battery low and reception weak.
 make_station() {
-    local folder=$1 gaps25 gaps29
-    mkdir -p "$folder"
-    gaps25=$(printf ';%.0s' $(seq 25))
-    gaps29=$(printf ';%.0s' $(seq 29))
-    printf '%s\r\n%s\r\n%s\r\n' \
-        "Date;Temp;123456 Hum${gaps25}BARO;Trend" \
-        "units" \
-        "${gaps29}recep;trans;recep;trans" >"$folder/VOV_$(date +%Y-%m).txt"
-    record "$folder" 14:30 18.02 2 1 0 0
-    printf '123456\r\n' >"$folder/ConfigConsole.txt"
+    new_log "$1"
+    add_record "$1" 14:30 18.02 "2;1;0;0"
+    printf '123456\r\n' >"$1/ConfigConsole.txt"
 }
 
-record() {  # record FOLDER HH:MM TEMP RECEP1 TRANS1 RECEP2 TRANS2
-    local gaps16
-    gaps16=$(printf ';x%.0s' $(seq 16))
-    printf '%s\r\n' "$(date +%Y-%m-%d) $2;$3;55.5${gaps16};12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;$4;$5;$6;$7" \
-        >>"$1/VOV_$(date +%Y-%m).txt"
-}
-
-freshen() { record "$1" 14:35 21.37 0 0 1 1; }
+freshen() { add_record "$1" 14:35 21.37 "0;0;1;1"; }
 
 start_vov() {  # start_vov FOLDER: as a person starts it there in this session
     local folder=$1
