@@ -16,6 +16,33 @@ wait_for() {
     done
 }
 
+# stop_processes PID...: asks each to end, then kills what is still there after 5 s.
+stop_processes() {
+    local pid waited
+    for pid in "$@"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null
+        waited=0
+        while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+}
+
+# wait_for_vov_exit: waits (at most 20 s) for the vov of $vov_pid to end; sets code to its
+# exit code. Not in a $(...) subshell: a child that ends while the subshell runs is reaped
+# by this shell, and the subshell could not learn its exit code (a slow exit, under ASan, does).
+wait_for_vov_exit() {
+    local waited=0
+    while kill -0 "$vov_pid" 2>/dev/null; do
+        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
+        sleep 0.1
+    done
+    code=0
+    wait "$vov_pid" || code=$?
+    vov_pid=
+}
+
 pixel() {  # pixel PNG X Y: "#RRGGBB"
     convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
 }

@@ -70,19 +70,6 @@ start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
     vov_pid=$!
 }
 
-# wait_for_vov_exit: waits (at most 20 s) for vov to end; sets code to its exit code.
-# Not in a $(...) subshell: a child that ends while the subshell runs is reaped by this
-# shell, and the subshell could not learn its exit code (a slow exit, under ASan, does).
-wait_for_vov_exit() {
-    local waited=0
-    while kill -0 "$vov_pid" 2>/dev/null; do
-        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
-        sleep 0.1
-    done
-    code=0
-    wait "$vov_pid" || code=$?
-}
-
 visible_window() {  # visible_window NAME_REGEX: prints the id of a visible window so named
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }

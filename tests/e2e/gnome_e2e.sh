@@ -113,16 +113,7 @@ outside_cleanup() {
 declare -a background=()
 declare -A vov_pids=() vov_started=()
 
-inside_cleanup() {
-    local pid waited
-    for pid in "${vov_pids[@]}" "${background[@]}"; do
-        kill "$pid" 2>/dev/null
-        waited=0
-        while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-}
+inside_cleanup() { stop_processes "${vov_pids[@]}" "${background[@]}"; }
 
 dbus_call() { /usr/bin/python3 "$work/bin/gnome_dbus.py" "$@"; }
 shell_eval() { dbus_call eval "$1"; }

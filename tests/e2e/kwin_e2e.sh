@@ -27,15 +27,7 @@ host_pid=
 vov_pid=
 
 cleanup() {
-    local pid waited
-    for pid in "$vov_pid" "$host_pid" "${background[@]}"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null
-        waited=0
-        while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
+    stop_processes "$vov_pid" "$host_pid" "${background[@]}"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -230,18 +222,6 @@ start_vov() {  # start_vov FOLDER: as a person starts it there in this session
     (cd "$folder" && XDG_SESSION_TYPE=wayland exec "$vov" >"$folder/vov.out" 2>&1) &
     vov_pid=$!
     vov_started=$(now_ms)
-}
-
-# wait_for_vov_exit: waits (at most 20 s) for vov to end; sets code to its exit code.
-wait_for_vov_exit() {
-    local waited=0
-    while kill -0 "$vov_pid" 2>/dev/null; do
-        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
-        sleep 0.1
-    done
-    code=0
-    wait "$vov_pid" || code=$?
-    vov_pid=
 }
 
 vov_said() { tail -n 5 "$folder/vov.out" | tr '\n' ' '; }
