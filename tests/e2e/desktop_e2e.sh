@@ -42,7 +42,7 @@ start_tray() {  # sets tray_pid and panel
         --transparent false >>"$work/trayer.log" 2>&1 &
     tray_pid=$!
     background+=($tray_pid)
-    wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
+    wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start: $(cat "$work/trayer.log")"
     panel=$(xdotool search --name '^panel$' | head -n 1)
 }
 
