@@ -31,7 +31,8 @@ std::optional<std::string> PreferredDisplayPlatform(const EnvironmentLookup& env
 {
     if (IsSet(environment, "QT_QPA_PLATFORM") || PlatformOnCommandLine(arguments))
         return std::nullopt;
-    const bool wayland = IsSet(environment, "WAYLAND_DISPLAY") || environment("XDG_SESSION_TYPE") == "wayland";
+    const bool wayland =
+        IsSet(environment, "WAYLAND_DISPLAY") || environment("XDG_SESSION_TYPE") == "wayland";
     if (!wayland || !IsSet(environment, "DISPLAY"))
         return std::nullopt;
     return "xcb;wayland";

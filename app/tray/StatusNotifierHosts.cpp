@@ -16,9 +16,8 @@ constexpr int StartUpQueryMilliseconds = 2000;
 
 QDBusMessage HostRegisteredQuery()
 {
-    QDBusMessage query = QDBusMessage::createMethodCall(WatcherName, WatcherPath,
-                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                        QStringLiteral("Get"));
+    QDBusMessage query = QDBusMessage::createMethodCall(
+        WatcherName, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     query << WatcherName << QStringLiteral("IsStatusNotifierHostRegistered");
     // Asking must not start a watcher that a desktop file could activate: the question is
     // whether a tray runs.
@@ -42,11 +41,13 @@ StatusNotifierHosts::StatusNotifierHosts(QObject* parent)
         return;
     WatcherService =
         new QDBusServiceWatcher(WatcherName, Bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(WatcherService, &QDBusServiceWatcher::serviceOwnerChanged, this, &StatusNotifierHosts::AskWatcher);
+    connect(WatcherService, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &StatusNotifierHosts::AskWatcher);
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         Bus.connect(WatcherName, WatcherPath, WatcherName, QLatin1String(signal), this, SLOT(AskWatcher()));
 
-    HostRegistered = HostRegisteredAnswer(Bus.call(HostRegisteredQuery(), QDBus::Block, StartUpQueryMilliseconds));
+    HostRegistered =
+        HostRegisteredAnswer(Bus.call(HostRegisteredQuery(), QDBus::Block, StartUpQueryMilliseconds));
 }
 
 void StatusNotifierHosts::AskWatcher()

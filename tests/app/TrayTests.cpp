@@ -174,8 +174,10 @@ const std::optional<std::string> XWaylandFirst = "xcb;wayland";
 INSTANTIATE_TEST_SUITE_P(
     Sessions, DisplayPlatformTest,
     ::testing::Values(
-        PlatformCase{"WaylandWithXWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, {}, XWaylandFirst},
-        PlatformCase{"SessionTypeWayland", {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {}, XWaylandFirst},
+        PlatformCase{
+            "WaylandWithXWayland", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, {}, XWaylandFirst},
+        PlatformCase{
+            "SessionTypeWayland", {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {}, XWaylandFirst},
         PlatformCase{"WaylandWithoutXWayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, std::nullopt},
         PlatformCase{"EmptyDisplay", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ""}}, {}, std::nullopt},
         PlatformCase{"X11Session", {{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, {}, std::nullopt},
