@@ -2,7 +2,6 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -39,9 +38,9 @@ StatusNotifierHosts::StatusNotifierHosts(QObject* parent)
 {
     if (!Bus.isConnected())
         return;
-    WatcherService =
+    auto* watcherService =
         new QDBusServiceWatcher(WatcherName, Bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(WatcherService, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    connect(watcherService, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &StatusNotifierHosts::AskWatcher);
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         Bus.connect(WatcherName, WatcherPath, WatcherName, QLatin1String(signal), this, SLOT(AskWatcher()));

@@ -3,8 +3,6 @@
 #include <QDBusConnection>
 #include <QObject>
 
-class QDBusServiceWatcher;
-
 namespace vov {
 
 // The StatusNotifier hosts on the session bus (the trays of KDE Plasma, of GNOME's
@@ -30,7 +28,6 @@ private:
     void Update(bool hostRegistered);
 
     QDBusConnection Bus;
-    QDBusServiceWatcher* WatcherService = nullptr;
     bool HostRegistered = false;
 };
 

@@ -128,7 +128,7 @@ TEST_F(LateTrayTest, ATrayThatLeavesMakesCloseEndTheProgramAgain)
     EXPECT_EQ(Harness.TerminateRequests, 1);
 }
 
-TEST_F(LateTrayTest, TheNoTrayWindowWaitsForAnErrorOnScreenAndReportsItsOwn)
+TEST_F(LateTrayTest, TheNoTrayWindowReportsAnErrorOfItsRefresh)
 {
     const auto form = Harness.Build();
     std::filesystem::remove(Harness.Folder.Path() / LogFolder::LogName);

@@ -63,6 +63,12 @@ make_station() {
     add_record "$1" 14:35 21.37 "0;0;1;1"
 }
 
+# A station folder whose identifier is known already: no prompt.
+make_known_station() {
+    make_station "$1"
+    printf '123456\r\n' >"$1/ConfigConsole.txt"
+}
+
 start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
     local folder=$1
     shift
@@ -73,6 +79,8 @@ start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
 visible_window() {  # visible_window NAME_REGEX: prints the id of a visible window so named
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
+
+no_visible_window() { [ -z "$(visible_window "$1")" ]; }  # no_visible_window NAME_REGEX
 
 tray_icon() {  # the vov window docked in the tray, if any
     xwininfo -tree -id "$panel" 2>/dev/null | awk '/"vov"/ { print $1; exit }'
@@ -133,7 +141,7 @@ printf '123456\r\n' | cmp -s - "$first/ConfigConsole.txt" || fail "ConfigConsole
 
 step "the icon docks in the tray and no window shows"
 wait_for 20 has_tray_icon || fail "the icon did not dock in the tray"
-wait_for 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Configuration\$')\" ]" || fail "the prompt stayed"
+wait_for 20 no_visible_window '^Configuration$' || fail "the prompt stayed"
 sleep 0.5
 [ -z "$(visible_window '^VOV$')" ] || fail "a window shows after start-up"
 kill -0 "$vov_pid" 2>/dev/null || fail "vov ended after start-up: $(cat "$first/vov.out")"
@@ -163,7 +171,7 @@ done
 
 step "closing the window hides it and the program lives on"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-wait_for 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^VOV\$')\" ]" || fail "closing did not hide the window"
+wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
 sleep 0.3
 kill -0 "$vov_pid" 2>/dev/null || fail "closing the window ended the program"
 click_icon 1
@@ -192,8 +200,7 @@ printf '\r\n' | cmp -s - "$cancelled/ConfigConsole.txt" || fail "a cancelled pro
 # --- at 200 % -----------------------------------------------------------------------------
 step "at 200 % the window keeps its place and doubles its size"
 scaled=$work/scaled
-make_station "$scaled"
-printf '123456\r\n' >"$scaled/ConfigConsole.txt"
+make_known_station "$scaled"
 start_vov "$scaled" QT_SCALE_FACTOR=2
 wait_for 20 has_tray_icon || fail "the icon did not dock at 200 %"
 click_icon 1
@@ -224,8 +231,7 @@ wait_for_vov_exit
 step "a tray that starts after the program, as a panel at login, still gets the icon"
 stop_tray
 late=$work/late
-make_station "$late"
-printf '123456\r\n' >"$late/ConfigConsole.txt"
+make_known_station "$late"
 start_vov "$late"
 sleep 3
 kill -0 "$vov_pid" 2>/dev/null || fail "vov ended without a tray: $(cat "$late/vov.out")"
@@ -236,7 +242,7 @@ wait_for 20 visible_window '^VOV$' || fail "a left click on the late icon showed
 read -r x y _ _ < <(frame_and_client "$(visible_window '^VOV$')")
 [ "$x $y" = "$((ScreenWidth - 235)) 5" ] || fail "window frame at $x,$y with a late tray"
 xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
-wait_for 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^VOV\$')\" ]" || fail "closing did not hide the window"
+wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
 sleep 0.3
 kill -0 "$vov_pid" 2>/dev/null || fail "closing the window ended the program although the icon is there"
 choose_quitter
@@ -246,8 +252,7 @@ wait_for_vov_exit
 step "without any tray the window shows itself after 10 s and closing it ends the program"
 stop_tray
 notray=$work/notray
-make_station "$notray"
-printf '123456\r\n' >"$notray/ConfigConsole.txt"
+make_known_station "$notray"
 start_vov "$notray"
 started=$(now_ms)
 wait_for 20 visible_window '^VOV$' || fail "no window without a tray: $(cat "$notray/vov.out")"

@@ -201,6 +201,19 @@ vov_item() {
 }
 
 has_vov_item() { [ -n "$(vov_item)" ]; }
+
+# start_host_and_expect_item started|restarted: starts the panel and expects vov's item in
+# it within 5 s; sets item_name and item_path.
+start_host_and_expect_item() {
+    local host_started after
+    start_host
+    host_started=$(now_ms)
+    wait_for 20 has_vov_item || fail "no tray item of vov 20 s after the panel $1"
+    after=$(seconds_since "$host_started")
+    echo "   registered ${after} s after the panel $1"
+    ((${after%.*} < 5)) || fail "the item registered ${after} s after the panel $1, expected within 5 s"
+    read -r item_name item_path < <(vov_item)
+}
 no_vov_item() { sni items >"$work/items.out" && [ -z "$(vov_item)" ]; }
 
 # --- the program ------------------------------------------------------------------------------
@@ -329,13 +342,7 @@ freshen "$folder"
 start_vov "$folder"
 sleep 3  # the panel of a session that is still starting up
 vov_alive
-start_host
-host_started=$(now_ms)
-wait_for 20 has_vov_item || fail "no tray item of vov 20 s after the panel started"
-after=$(seconds_since "$host_started")
-echo "   registered ${after} s after the panel started"
-((${after%.*} < 5)) || fail "the item registered ${after} s after the panel started, expected within 5 s"
-read -r item_name item_path < <(vov_item)
+start_host_and_expect_item started
 
 step "with its item in the late panel, vov shows no window by itself"
 while (($(now_ms) - vov_started < 12000)); do
@@ -349,13 +356,7 @@ check_window kwin-window-late-tray.png
 step "when the panel restarts, the item registers again"
 stop_host
 vov_alive
-start_host
-host_started=$(now_ms)
-wait_for 20 has_vov_item || fail "no tray item of vov 20 s after the panel restarted"
-after=$(seconds_since "$host_started")
-echo "   registered ${after} s after the panel restarted"
-((${after%.*} < 5)) || fail "the item registered ${after} s after the panel restarted, expected within 5 s"
-read -r item_name item_path < <(vov_item)
+start_host_and_expect_item restarted
 sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
 wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
