@@ -22,8 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # /usr/lib/wine/wine64 rather than /usr/bin/wine, which complains on every call that
-# wine32 is missing.
+# wine32 is missing; through run-under-wine, which starts a program again when Wine failed
+# to start it.
 find_program(VOV_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VOV_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VOV_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/run-under-wine ${VOV_WINE})
 endif()
