@@ -29,22 +29,52 @@ stop_processes() {
     wait 2>/dev/null
 }
 
-# wait_for_vov_exit: waits (at most 20 s) for the vov of $vov_pid to end; sets code to its
-# exit code. Not in a $(...) subshell: a child that ends while the subshell runs is reaped
-# by this shell, and the subshell could not learn its exit code (a slow exit, under ASan, does).
-wait_for_vov_exit() {
+# wait_for_exit_of PID: waits (at most 20 s, then ends it) for the vov PID to end; sets
+# code to its exit code, or to "timeout". Not in a $(...) subshell: a child that ends while
+# the subshell runs is reaped by this shell, and the subshell could not learn its exit code
+# (a slow exit, under ASan, does).
+wait_for_exit_of() {
     local waited=0
-    while kill -0 "$vov_pid" 2>/dev/null; do
-        ((waited++ < 200)) || { kill "$vov_pid"; code=timeout; return; }
+    while kill -0 "$1" 2>/dev/null; do
+        ((waited++ < 200)) || { kill "$1"; code=timeout; return; }
         sleep 0.1
     done
     code=0
-    wait "$vov_pid" || code=$?
-    vov_pid=
+    wait "$1" || code=$?
+}
+
+# wait_for_vov_exit: the same for the vov of $vov_pid, which it then forgets.
+wait_for_vov_exit() {
+    wait_for_exit_of "$vov_pid"
+    [ "$code" = timeout ] || vov_pid=
 }
 
 pixel() {  # pixel PNG X Y: "#RRGGBB"
     convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
+}
+
+# squares_mismatch PNG normal|swapped [X Y]: checks the window's background and its
+# transmitters' squares in a screenshot of its client area (at X,Y in the screenshot, 0,0
+# by default); prints the first pixel that differs and fails, prints nothing when all match.
+# Grid coordinates plus the one-pixel frame: a column per transmitter, battery above
+# reception. "normal" is a record ending "0;0;1;1" (see add_record): the first transmitter
+# has two green squares, the second a red one and an orange one; "swapped" is "1;1;0;0".
+squares_mismatch() {
+    local png=$1 first=182 second=194 x=${3:-0} y=${4:-0} at got
+    [ "$2" = swapped ] && { first=194 second=182; }
+    local -A expected=(
+        ["4,4"]="#F0F0F0"                      # background of the first cell
+        ["$((1 + first)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 36 + 5 + 4))"]="#FF0000"
+        ["$((1 + first)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 72 + 5 + 4))"]="#FFA500"
+        ["$((1 + 190)),$((1 + 36 + 5))"]="#808080" # a square's outline
+    )
+    for at in "${!expected[@]}"; do
+        got=$(pixel "$png" $((x + ${at%,*})) $((y + ${at#*,})))
+        [ "$got" = "${expected[$at]}" ] || {
+            echo "pixel $at of $(basename "$png") is $got, expected ${expected[$at]}"
+            return 1
+        }
+    done
 }
 
 # new_log FOLDER: this month's log with its three header lines and no record yet: the

@@ -157,17 +157,7 @@ read -r x y width height < <(frame_and_client "$window")
 step "the window shows the readings and the transmitters' squares"
 sleep 0.3  # let the first paint reach the server
 import -window "$window" "$shots/vov-window.png"
-# Grid coordinates plus the one-pixel frame; squares' interiors of the two transmitters.
-declare -A expected=(
-    ["4,4"]="#F0F0F0"                      # background of the first cell
-    ["$((1 + 182)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 36 + 5 + 4))"]="#FF0000"
-    ["$((1 + 182)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 72 + 5 + 4))"]="#FFA500"
-    ["$((1 + 190)),$((1 + 36 + 5))"]="#808080" # a square's outline
-)
-for at in "${!expected[@]}"; do
-    got=$(pixel "$shots/vov-window.png" "${at%,*}" "${at#*,}")
-    [ "$got" = "${expected[$at]}" ] || fail "pixel $at is $got, expected ${expected[$at]}"
-done
+mismatch=$(squares_mismatch "$shots/vov-window.png" normal) || fail "$mismatch"
 
 step "closing the window hides it and the program lives on"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4

@@ -157,17 +157,10 @@ wait_while_alive() {
 }
 succeeds_or_ended() { local name=$1; shift; "$@" || ! kill -0 "${vov_pids[$name]}" 2>/dev/null; }
 
-# wait_for_exit NAME: waits (at most 20 s) for vov NAME to end; sets code to its exit code.
-# Not in a $(...) subshell, which could not learn the exit code of a child of this shell.
+# wait_for_exit NAME: waits for vov NAME to end; sets code to its exit code.
 wait_for_exit() {
-    local pid=${vov_pids[$1]} waited=0
-    while kill -0 "$pid" 2>/dev/null; do
-        ((waited++ < 200)) || { kill "$pid"; code=timeout; return; }
-        sleep 0.1
-    done
-    code=0
-    wait "$pid" || code=$?
-    unset "vov_pids[$1]"
+    wait_for_exit_of "${vov_pids[$1]}"
+    [ "$code" = timeout ] || unset "vov_pids[$1]"
 }
 
 # vov_window NAME: "FRAME_X FRAME_Y CLIENT_X CLIENT_Y CLIENT_WIDTH CLIENT_HEIGHT KIND" of the
@@ -209,35 +202,16 @@ check_placement() {
 }
 
 
-# check_squares PNG normal|swapped: the window's background and the transmitters' squares
-# (grid coordinates plus the one-pixel frame): a column per transmitter, battery above
-# reception. The first record gives the first transmitter two green squares and the second
-# a red one and an orange one; the record added later swaps the transmitters.
-check_squares() {
-    local png=$1 first=182 second=194 at got
-    [ "$2" = swapped ] && { first=194 second=182; }
-    declare -A expected=(
-        ["4,4"]="#F0F0F0"                      # background of the first cell
-        ["$((1 + first)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 36 + 5 + 4))"]="#FF0000"
-        ["$((1 + first)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + second)),$((1 + 72 + 5 + 4))"]="#FFA500"
-        ["$((1 + 190)),$((1 + 36 + 5))"]="#808080" # a square's outline
-    )
-    for at in "${!expected[@]}"; do
-        got=$(pixel "$png" "${at%,*}" "${at#*,}")
-        [ "$got" = "${expected[$at]}" ] || fail "pixel $at of $(basename "$png") is $got, expected ${expected[$at]}"
-    done
-}
-
 # shoot_window PNG_NAME normal|swapped: the client area that check_placement found, as
-# $work/shots/PNG_NAME.png, taken again until it shows what check_squares expects (the
-# first paint may reach the screen a little after the window).
+# $work/shots/PNG_NAME.png, taken again until it shows the squares (the first paint may
+# reach the screen a little after the window).
 shoot_window() {
-    local png=$work/shots/$1.png deadline=$(($(now_ms) + 10000))
+    local png=$work/shots/$1.png deadline=$(($(now_ms) + 10000)) mismatch
     until dbus_call screenshot-area "$client_x" "$client_y" "$client_width" "$client_height" "$png" >/dev/null &&
-        (check_squares "$png" "$2") 2>/dev/null; do
+        mismatch=$(squares_mismatch "$png" "$2"); do
         if (($(now_ms) >= deadline)); then
             [ -f "$png" ] || fail "no screenshot of the window"
-            check_squares "$png" "$2"
+            mismatch=$(squares_mismatch "$png" "$2") || fail "$mismatch"
         fi
         sleep 0.1
     done

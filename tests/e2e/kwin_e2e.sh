@@ -258,19 +258,10 @@ check_window() {
     ((cx >= fx && cy >= fy && cx + cw <= fx + fw && cy + ch <= fy + fh)) ||
         fail "client area ${cw}x$ch at $cx,$cy lies outside the frame ${fw}x$fh at $fx,$fy"
 
-    # The fresh record's squares, at grid coordinates plus the widget's one-pixel frame:
-    # batteries green, red; receptions green, orange.
-    declare -A expected=(
-        ["4,4"]="#F0F0F0"
-        ["$((1 + 182)),$((1 + 36 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 36 + 5 + 4))"]="#FF0000"
-        ["$((1 + 182)),$((1 + 72 + 5 + 4))"]="#008000" ["$((1 + 194)),$((1 + 72 + 5 + 4))"]="#FFA500"
-    )
+    # The fresh record's squares, in the client area within the frame.
     shows_fresh_record() {
         capture "$fx" "$fy" "$fw" "$fh" "$shots/$1" || return 1
-        for at in "${!expected[@]}"; do
-            got=$(pixel "$shots/$1" $((cx - fx + ${at%,*})) $((cy - fy + ${at#*,})))
-            [ "$got" = "${expected[$at]}" ] || { mismatch="pixel $at is $got, expected ${expected[$at]}"; return 1; }
-        done
+        mismatch=$(squares_mismatch "$shots/$1" normal $((cx - fx)) $((cy - fy)))
     }
     mismatch="KWin took no screenshot"
     wait_for 10 shows_fresh_record "$1" || fail "the window does not show the fresh record: $mismatch (see $1)"

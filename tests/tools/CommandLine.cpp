@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vov::test {
 
 std::string QuoteWindowsArgument(std::string_view argument)
@@ -33,5 +37,19 @@ std::string WindowsCommandLine(const std::vector<std::string>& arguments)
     }
     return line;
 }
+
+#ifdef _WIN32
+std::wstring Wide(std::string_view utf8)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(utf8.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+#endif
 
 }  // namespace vov::test

@@ -14,4 +14,9 @@ std::string QuoteWindowsArgument(std::string_view argument);
 // The command line CreateProcess takes: the program, then each argument, quoted.
 std::string WindowsCommandLine(const std::vector<std::string>& arguments);
 
+#ifdef _WIN32
+// UTF-8 as the wide characters of Windows' own API.
+std::wstring Wide(std::string_view utf8);
+#endif
+
 }  // namespace vov::test

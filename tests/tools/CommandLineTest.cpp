@@ -45,15 +45,6 @@ TEST_P(QuoteWindowsArgumentTest, QuotesOnlyWhatTheParserWouldSplitOrStrip)
 INSTANTIATE_TEST_SUITE_P(Arguments, QuoteWindowsArgumentTest, testing::ValuesIn(QuotingCases), CaseName{});
 
 #ifdef _WIN32
-std::wstring Wide(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                             wide.data(), static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
-}
-
 // The system's own parser gives every argument back.
 TEST(WindowsCommandLineTest, SplitsBackIntoTheSameArguments)
 {
