@@ -35,7 +35,7 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     }
     setWindowTitle(QStringLiteral("VOV"));
 
-    ReadingGrid = new TReadingGrid(Readings, this);
+    ReadingGrid = new TReadingGrid(Readings, Age, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ReadingGrid);
@@ -60,8 +60,8 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     TrayIcon->show();
 
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
-    LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
-    ReadingGrid->ReadingsChanged();
+    LoadLog();
+    ReadingsRead();
     hide();
 
     QTimer::singleShot(Services.NoTrayDelay, this, &TFormMeteo::ShowIfNoTray);
@@ -76,12 +76,24 @@ void TFormMeteo::RefreshWindow()
     raise();
     activateWindow();
     try {
-        LoadReadings(Services.Folder, Services.Today(), StationId, Readings);
+        LoadLog();
     } catch (...) {
         // The window paints whatever the reader replaced before it failed: describe that.
-        ReadingGrid->ReadingsChanged();
+        ReadingsRead();
         throw;
     }
+    ReadingsRead();
+}
+
+void TFormMeteo::LoadLog()
+{
+    LoadReadings(Services.Folder, Services.Today(), StationId, Readings, LogLastWrite);
+}
+
+void TFormMeteo::ReadingsRead()
+{
+    // Also after a failed reading: readings that could not be renewed grow old all the same.
+    Age = JudgeAge(LogLastWrite, Services.Now());
     ReadingGrid->ReadingsChanged();
 }
 

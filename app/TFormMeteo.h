@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "ReadingsAge.h"
 #include "StationId.h"
 #include "StationReadings.h"
 
@@ -25,6 +26,7 @@ class TrayAvailability;
 struct FormServices {
     std::filesystem::path Folder;  // where the logs are
     std::function<std::chrono::year_month_day()> Today;
+    std::function<FileTime()> Now = [] { return std::chrono::system_clock::now(); };
     StationIdPrompt AskStationId;            // the first-start prompt
     ErrorBoundary* Errors = nullptr;         // reports what a click's handler throws
     std::function<void()> RequestTerminate;  // ends the program's event loop
@@ -57,6 +59,8 @@ public:
     QAction* MenuQuit = nullptr;
     std::string StationId;
     StationReadings Readings;
+    // How old the readings are, judged at each reading of the log.
+    ReadingsAge Age;
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose: hide, never close
@@ -64,8 +68,11 @@ protected:
 private:
     void HandleClick();
     void ShowIfNoTray();
+    void LoadLog();
+    void ReadingsRead();
 
     FormServices Services;
+    FileTime LogLastWrite;
 };
 
 }  // namespace vov

@@ -66,11 +66,25 @@ std::string LogFileName(std::chrono::year_month_day day)
 void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
                   std::string_view stationId, StationReadings& readings)
 {
+    FileTime unused;
+    LoadReadings(folder, day, stationId, readings, unused);
+}
+
+void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
+                  std::string_view stationId, StationReadings& readings, FileTime& lastWrite)
+{
     const std::filesystem::path file = folder / LogFileName(day);
-    LoadReadings([&file] { return std::make_unique<ReadOnlyFile>(file); }, stationId, readings);
+    LoadReadings([&file] { return std::make_unique<ReadOnlyFile>(file); }, stationId, readings, lastWrite);
 }
 
 void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings)
+{
+    FileTime unused;
+    LoadReadings(open, stationId, readings, unused);
+}
+
+void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings,
+                  FileTime& lastWrite)
 {
     std::vector<std::string> header;
     {
@@ -83,11 +97,15 @@ void LoadReadings(const LogOpener& open, std::string_view stationId, StationRead
     readings.TransmitterCount = static_cast<int>(transmitters.size());
 
     std::string line;
+    FileTime lineWritten;
     {
         const std::unique_ptr<ReadableFile> reader = open();
+        lineWritten = reader->LastWrite();
         line = ReadLastLine(*reader);
         reader->Close();
     }
+    // From here on the readings come from this line: they are as old as the log says.
+    lastWrite = lineWritten;
 
     readings.Time = Bytes(line, 11, 2) + "h" + Bytes(line, 14, 2);
 

@@ -24,11 +24,19 @@ std::chrono::year_month_day LocalToday();
 void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
                   std::string_view stationId, StationReadings& readings);
 
+// The same, and `lastWrite` receives the moment the log was last written, as the system
+// gave it with the last line: set as soon as the values that come from that line start
+// to be replaced, left as it was when the reader fails before.
+void LoadReadings(const std::filesystem::path& folder, std::chrono::year_month_day day,
+                  std::string_view stationId, StationReadings& readings, FileTime& lastWrite);
+
 // Opens the month's log afresh: the reader opens it twice per run, for the header lines
 // and then for the last line.
 using LogOpener = std::function<std::unique_ptr<ReadableFile>()>;
 
 // The same from the log that `open` gives: tests and the fuzzer hand it bytes in memory.
 void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings);
+void LoadReadings(const LogOpener& open, std::string_view stationId, StationReadings& readings,
+                  FileTime& lastWrite);
 
 }  // namespace vov

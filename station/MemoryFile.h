@@ -11,9 +11,14 @@ namespace vov {
 // Bytes held in memory, read as a file: what tests and the fuzzer give the readers.
 class MemoryFile final : public ReadableFile {
 public:
-    explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit MemoryFile(std::string bytes, FileTime lastWrite = {})
+        : bytes_(std::move(bytes)), lastWrite_(lastWrite)
+    {
+    }
 
     std::uint64_t Size() const override { return bytes_.size(); }
+
+    FileTime LastWrite() const override { return lastWrite_; }
 
     std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const override
     {
@@ -29,6 +34,7 @@ public:
 
 private:
     std::string bytes_;
+    FileTime lastWrite_;
 };
 
 }  // namespace vov

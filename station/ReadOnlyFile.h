@@ -21,6 +21,9 @@ public:
     // Taken when opening, with the check that this is a regular file.
     std::uint64_t Size() const override { return size_; }
 
+    // Taken from the same question to the system as the size.
+    FileTime LastWrite() const override { return lastWrite_; }
+
     std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const override;
 
     void Close() override;
@@ -28,6 +31,7 @@ public:
 private:
     std::intptr_t handle_ = -1;  // a descriptor on POSIX, a HANDLE on Windows
     std::uint64_t size_ = 0;
+    FileTime lastWrite_;
     bool open_ = true;
 };
 

@@ -21,6 +21,17 @@ StationError LastError()
     return FileAccessError(static_cast<unsigned long>(errno));
 }
 
+FileTime ModificationTime(const struct stat& info)
+{
+#ifdef __APPLE__
+    const struct timespec& time = info.st_mtimespec;
+#else
+    const struct timespec& time = info.st_mtim;
+#endif
+    const auto sinceEpoch = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    return FileTime(std::chrono::duration_cast<FileTime::duration>(sinceEpoch));
+}
+
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
@@ -44,6 +55,7 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     }
     handle_ = descriptor;
     size_ = static_cast<std::uint64_t>(info.st_size);
+    lastWrite_ = ModificationTime(info);
 }
 
 ReadOnlyFile::~ReadOnlyFile()

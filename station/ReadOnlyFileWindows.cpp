@@ -1,6 +1,8 @@
 #include "ReadOnlyFile.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <windows.h>
 
 #include "FileAccessError.h"
@@ -12,6 +14,17 @@ namespace {
 HANDLE Native(std::intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
+}
+
+// FILETIME counts 100-nanosecond intervals since 1601-01-01 UTC.
+FileTime FromFileTime(const FILETIME& time)
+{
+    constexpr std::int64_t IntervalsFrom1601To1970 = 116444736000000000;
+    const std::int64_t intervals = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    using Intervals = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    return FileTime(
+        std::chrono::duration_cast<FileTime::duration>(Intervals(intervals - IntervalsFrom1601To1970)));
 }
 
 }  // namespace
@@ -31,12 +44,14 @@ ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
         throw StationError("Access denied");
     }
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file, &size)) {
+    FILETIME lastWrite{};
+    if (!::GetFileSizeEx(file, &size) || !::GetFileTime(file, nullptr, nullptr, &lastWrite)) {
         ::CloseHandle(file);
         throw DiskReadError();
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
     size_ = static_cast<std::uint64_t>(size.QuadPart);
+    lastWrite_ = FromFileTime(lastWrite);
 }
 
 ReadOnlyFile::~ReadOnlyFile()

@@ -1,9 +1,12 @@
 #include "TReadingGrid.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QPaintEvent>
+#include <QToolTip>
 
+#include "AgeText.h"
 #include "CellTexts.h"
 #include "GridGeometry.h"
 
@@ -14,6 +17,10 @@ namespace {
 const QColor Background(0xF0, 0xF0, 0xF0);
 const QColor FrameColour(0xA0, 0xA0, 0xA0);
 const QColor SquareOutline(0x80, 0x80, 0x80);
+const QColor Red(0xFF, 0x00, 0x00);
+
+constexpr int TimeColumn = 1;
+constexpr int TimeRow = 0;
 
 QColor SquareFill(StatusColour colour)
 {
@@ -22,7 +29,14 @@ QColor SquareFill(StatusColour colour)
     case StatusColour::Orange: return {0xFF, 0xA5, 0x00};
     case StatusColour::Red: break;
     }
-    return {0xFF, 0x00, 0x00};
+    return Red;
+}
+
+// A cell's rectangle in the widget's coordinates, frame included.
+QRect CellInWidget(int column, int row)
+{
+    const int frame = GridGeometry::FrameWidth;
+    return GridGeometry::CellRect(column, row).translated(frame, frame);
 }
 
 // 8 points at 96 dots per inch, the size the layout is made for; Qt scales it with the
@@ -53,8 +67,8 @@ void DrawSquares(QPainter& painter, const QRect& cell, const std::vector<StatusC
 
 }  // namespace
 
-TReadingGrid::TReadingGrid(const StationReadings& readings, QWidget* parent)
-    : QWidget(parent), Readings(readings)
+TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent)
+    : QWidget(parent), Readings(readings), Age(age)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,10 +85,25 @@ bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
 void TReadingGrid::ReadingsChanged()
 {
     QStringList rows;
+    if (Age.Stale())
+        rows.append(QString::fromUtf8(AgeSentence(Age)));
     for (int row = 0; row < GridRowCount; ++row)
         rows.append(QString::fromUtf8(RowWords(Readings, row, Language::French)));
     setAccessibleDescription(rows.join(QLatin1Char('\n')));
     update();
+}
+
+bool TReadingGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QRect timeCell = CellInWidget(TimeColumn, TimeRow);
+    if (Age.Stale() && timeCell.contains(help->pos()))
+        QToolTip::showText(help->globalPos(), QString::fromUtf8(AgeSentence(Age)), this, timeCell);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TReadingGrid::paintEvent(QPaintEvent* /*event*/)
@@ -110,7 +139,8 @@ void TReadingGrid::GridDrawCell(QPainter& painter, int column, int row, const QR
     const int top = GridGeometry::CentredTop(cellRect, metrics.height());
     const int left = column == 0 ? cellRect.left() + GridGeometry::TextMargin
                                  : cellRect.left() + cellRect.width() - metrics.horizontalAdvance(text);
-    painter.setPen(Qt::black);
+    const bool oldTime = column == TimeColumn && row == TimeRow && Age.Stale();
+    painter.setPen(oldTime ? Red : Qt::black);
     painter.drawText(QPoint(left, top + metrics.ascent()), text);
 }
 

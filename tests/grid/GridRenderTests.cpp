@@ -1,5 +1,9 @@
+#include <algorithm>
+
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +40,8 @@ vov::StationReadings Readings(std::vector<std::string> batteries, std::vector<st
 // The grid as the window shows it, 220 x 92, in grid coordinates (inside the frame).
 class Rendering {
 public:
-    explicit Rendering(const vov::StationReadings& readings) : Grid(readings, nullptr)
+    explicit Rendering(const vov::StationReadings& readings, const vov::ReadingsAge& age = {})
+        : Age(age), Grid(readings, Age, nullptr)
     {
         Grid.resize(220, 92);
         Image = Grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -59,6 +64,7 @@ public:
     }
 
 private:
+    vov::ReadingsAge Age;
     vov::TReadingGrid Grid;
     QImage Image;
 };
@@ -176,8 +182,77 @@ TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
     EXPECT_EQ(Rendering(broken).Region(temperature), Rendering(replaced).Region(temperature));
     EXPECT_FALSE(Rendering(broken).OnlyBackground(Geometry::CellRect(0, 3)));
 
-    vov::TReadingGrid grid(broken, nullptr);
+    const vov::ReadingsAge fresh;
+    vov::TReadingGrid grid(broken, fresh, nullptr);
     EXPECT_TRUE(grid.accessibleDescription().contains(QChar(0xFFFD)));
+}
+
+vov::ReadingsAge OldAge()
+{
+    vov::ReadingsAge age;
+    age.Age = std::chrono::hours{3} + std::chrono::minutes{25};
+    age.LastWrite = {2026, 12, 15, 14, 35};
+    return age;
+}
+
+const char* const OldSentence = "Dernier relev\u00E9 il y a 3 h 25 min (le 15/12 \u00E0 14h35)";
+
+TEST(GridRenderTest, OldReadingsDrawTheirTimeInRedAndNothingElseChanges)
+{
+    const vov::StationReadings readings = Readings({"0", "1"}, {"0", "1"});
+    vov::ReadingsAge atTheLimit;
+    atTheLimit.Age = vov::StaleAfter;
+    const Rendering fresh(readings, atTheLimit);
+    const Rendering old(readings, OldAge());
+    EXPECT_EQ(Rendering(readings).Region(QRect(0, 0, 218, 90)), fresh.Region(QRect(0, 0, 218, 90)));
+
+    const QRect time = Geometry::CellRect(1, 0);
+    int darkestGreen = 0xFF;
+    for (int y = -1; y < 91; ++y) {
+        for (int x = -1; x < 219; ++x) {
+            const QRgb was = fresh.At(x, y);
+            const QRgb now = old.At(x, y);
+            if (!time.contains(x, y)) {
+                ASSERT_EQ(now, was) << "outside the time cell, at " << x << "," << y;
+                continue;
+            }
+            // The same glyphs, in red instead of black.
+            ASSERT_EQ(now == Background, was == Background) << "at " << x << "," << y;
+            // Red blended into the background at the glyphs' edges.
+            if (now != Background) {
+                EXPECT_GE(qRed(now), 0xF0) << "at " << x << "," << y;
+                EXPECT_LT(qGreen(now), qRed(now)) << "at " << x << "," << y;
+                EXPECT_EQ(qGreen(now), qBlue(now)) << "at " << x << "," << y;
+            }
+            darkestGreen = std::min(darkestGreen, qGreen(now));
+        }
+    }
+    EXPECT_LT(darkestGreen, 0x60) << "no clearly red ink";
+}
+
+TEST(GridRenderTest, OldReadingsSayTheirAgeOverTheTimeCellAndToScreenReaders)
+{
+    const vov::StationReadings readings = Readings({"0"}, {"0"});
+    const vov::ReadingsAge old = OldAge();
+    const vov::ReadingsAge fresh;
+    const QString sentence = QString::fromUtf8(OldSentence);
+    // Tooltips only show, never hide at once: the one case that shows one comes last.
+    for (const vov::ReadingsAge* age : {&fresh, &old}) {
+        const bool isOld = age == &old;
+        vov::TReadingGrid grid(readings, *age, nullptr);
+        grid.resize(220, 92);
+        grid.show();
+        EXPECT_EQ(grid.accessibleDescription().contains(sentence), isOld);
+
+        const QRect time = Geometry::CellRect(1, 0).translated(Geometry::FrameWidth, Geometry::FrameWidth);
+        for (const QPoint& at : {Geometry::CellRect(0, 0).center(), time.center()}) {
+            QHelpEvent hover(QEvent::ToolTip, at, grid.mapToGlobal(at));
+            QApplication::sendEvent(&grid, &hover);
+            const bool shown = QToolTip::isVisible() && QToolTip::text() == sentence;
+            EXPECT_EQ(shown, isOld && at == time.center())
+                << "old: " << isOld << ", at the time: " << (at == time.center());
+        }
+    }
 }
 
 TEST(GridGeometryTest, CellsAndSquares)

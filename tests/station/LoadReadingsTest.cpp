@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -437,6 +438,8 @@ struct FailureCase {
     std::string message;
     // What the run still replaced before failing.
     std::function<void(StationReadings&)> replaced;
+    // Whether the values replaced came from the last line, and so take the log's age.
+    bool takesLastWrite = false;
 };
 
 std::filesystem::path WithLog(const test::TempFolder& folder, const std::string& text)
@@ -467,16 +470,24 @@ TEST_P(FailureTest, LeavesWhatWasReplacedBeforeTheError)
     const FailureCase& c = GetParam();
     test::TempFolder folder;
     const std::filesystem::path from = c.arrange(folder);
+    const std::filesystem::path log = from / LogName;
+    const FileTime logWritten = std::chrono::sys_days{Day} + 9h + 5min;
+    if (std::error_code noLog; std::filesystem::is_regular_file(log, noLog)) {
+        std::filesystem::last_write_time(log, std::chrono::file_clock::from_sys(logWritten));
+    }
     StationReadings readings = EarlierReadings();
     StationReadings expected = EarlierReadings();
     c.replaced(expected);
+    const FileTime earlierWrite = logWritten - 24h;
+    FileTime lastWrite = earlierWrite;
     try {
-        LoadReadings(from, Day, Id, readings);
+        LoadReadings(from, Day, Id, readings, lastWrite);
         ADD_FAILURE() << "no error";
     } catch (const StationError& error) {
         EXPECT_EQ(error.what(), c.message);
     }
     EXPECT_EQ(Fields(readings), Fields(expected));
+    EXPECT_EQ(lastWrite, c.takesLastWrite ? logWritten : earlierWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -504,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return WithLog(f, log.Text());
                                 },
                                 "\"1,5\" is an invalid float",
-                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "1,5"); }},
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "1,5"); }, true},
                     FailureCase{"NanTrend",
                                 [](const auto& f) {
                                     Log log;
@@ -512,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return WithLog(f, log.Text());
                                 },
                                 "Invalid floating point operation",
-                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "nan"); }},
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "30", "nan"); }, true},
                     FailureCase{"TrendFieldMissing",
                                 [](const auto& f) {
                                     Log log;
@@ -521,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return WithLog(f, log.Text());
                                 },
                                 "\"\" is an invalid float",
-                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "35", ""); }}),
+                                [](StationReadings& r) { ReplacedUpToTheTrend(r, "35", ""); }, true}),
     test::CaseName());
 
 TEST(LoadReadingsTest, UnreadableLogIsAccessDenied)

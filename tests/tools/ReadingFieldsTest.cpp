@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,18 @@ TEST(ReadingFieldsTest, ListsOnlyCountedTransmittersBatteriesFirst)
     readings.BatteryStatus = {"0", "1", "stale"};
     readings.ReceptionStatus = {"2", "0", "stale"};
 
-    EXPECT_EQ(FormatReadingsReport(ListReadingFields(readings)),
+    EXPECT_EQ(FormatReadingsReport(ListReadingFields(readings, std::chrono::seconds{8100})),
               "Temperature=21.37\nHumidity=\nRain1h=\nWindSpeed=\nWindDirection=\nPressure=\n"
               "PressureTrend=(≈)\nTime=14h35\nTransmitterCount=2\n"
-              "BatteryStatus1=0\nBatteryStatus2=1\nReceptionStatus1=2\nReceptionStatus2=0\n");
+              "BatteryStatus1=0\nBatteryStatus2=1\nReceptionStatus1=2\nReceptionStatus2=0\n"
+              "AgeSeconds=8100\n");
 }
 
 TEST(ReadingFieldsTest, KeepsEveryByteOfAValue)
 {
     StationReadings readings;
     readings.WindDirection = std::string("N\0O\t\xff", 5);
-    const auto fields = ListReadingFields(readings);
+    const auto fields = ListReadingFields(readings, std::chrono::seconds{0});
     EXPECT_EQ(fields.at(4).Name, "WindDirection");
     EXPECT_EQ(fields.at(4).Value, readings.WindDirection);
     EXPECT_NE(FormatReadingsReport(fields).find("WindDirection=" + readings.WindDirection + "\n"),

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -104,7 +106,24 @@ std::string ExpectedReport(const Record& r)
     for (std::size_t k = 0; k < r.Transmitters.size(); ++k) {
         report += "ReceptionStatus" + std::to_string(k + 1) + "=" + r.Transmitters[k].second + "\n";
     }
-    return report;
+    return report + "AgeSeconds=0\n";
+}
+
+// The report's last line, the log's age, as the fixture's: 0 for any age up to a minute,
+// for the log was written a moment ago.
+std::string WithFixtureAge(const std::string& out)
+{
+    const std::string name = "AgeSeconds=";
+    const std::size_t line = out.rfind(name);
+    if (line == std::string::npos || !out.ends_with("\n")) {
+        return out;
+    }
+    const std::string digits = out.substr(line + name.size(), out.size() - 1 - line - name.size());
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(digits) > 60) {
+        return out;
+    }
+    return out.substr(0, line) + name + "0\n";
 }
 
 Record April()
@@ -345,7 +364,7 @@ TEST_P(ReadingsToolTest, PrintsReadingsOrExplains)
     const ToolResult result = RunTool(ReadingsTool, c.Arguments, folder.Path());
 
     EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Err;
-    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(WithFixtureAge(result.Out), c.Out);
     if (c.ErrMentions.empty()) {
         EXPECT_EQ(result.Err, c.Err);
     }
@@ -446,8 +465,94 @@ TEST(ReadingsDefaultDateTest, ReadsThisMonthsLog)
     const ToolResult result = RunTool(ReadingsTool, {}, folder.Path());
 
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, MarchReport);
+    EXPECT_EQ(WithFixtureAge(result.Out), MarchReport);
 }
+
+// A log that the logger stopped writing some time ago, read for today as a status bar does.
+struct AgeCase : test::NamedCase {
+    std::chrono::seconds WrittenAgo;  // negative: in the future, a clock set back
+    std::vector<std::string> Arguments;
+    std::chrono::seconds MinimumAge;  // the age printed lies within a minute above
+    std::string JsonClass;
+    std::string TooltipStart;  // for --json
+};
+
+const AgeCase AgeCases[] = {
+    {{"ThreeHoursAgoIsOld"},
+     std::chrono::hours{3} + std::chrono::minutes{25} + std::chrono::seconds{30},
+     {},
+     std::chrono::hours{3} + std::chrono::minutes{25} + std::chrono::seconds{30},
+     "stale",
+     "Dernier relevé il y a 3 h 25 min (le "},
+    {{"TenDaysAgoIsOld"},
+     std::chrono::hours{24 * 10 + 1} + std::chrono::minutes{30},
+     {},
+     std::chrono::hours{24 * 10 + 1} + std::chrono::minutes{30},
+     "stale",
+     "Dernier relevé il y a 10 jours 1 h (le "},
+    {{"JustUnderTwoHoursIsNot"},
+     std::chrono::hours{2} - std::chrono::minutes{5},
+     {},
+     std::chrono::hours{2} - std::chrono::minutes{5},
+     "ok",
+     "Temp. : 12.34°C"},
+    {{"FutureCountsAsNow"}, -std::chrono::hours{24}, {}, std::chrono::seconds{0}, "ok", "Temp. : "},
+    {{"AnotherMonthIsHistoryNotOld"},
+     std::chrono::hours{3} + std::chrono::minutes{25},
+     {"--date", "DAY"},
+     std::chrono::hours{3} + std::chrono::minutes{25},
+     "ok",
+     "Temp. : "},
+};
+
+class ReadingsAgeTest : public testing::TestWithParam<AgeCase> {};
+
+TEST_P(ReadingsAgeTest, OldLogsSaySo)
+{
+    const AgeCase& c = GetParam();
+    ScratchFolder folder;
+    folder.Write("ConfigConsole.txt", "123456\r\n");
+    const auto today = LocalToday();
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::string> arguments = c.Arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "DAY") {
+            const std::chrono::year_month_day date{today};
+            char iso[16];
+            std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                          static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+            argument = iso;
+        }
+    }
+    // Also next day's month, in case the run crosses midnight at the end of a month.
+    for (const auto day : {today, today + std::chrono::days{1}}) {
+        folder.Write(MonthFileName(day), March);
+        std::filesystem::last_write_time(folder.Path() / MonthFileName(day),
+                                         std::chrono::file_clock::from_sys(now - c.WrittenAgo));
+    }
+
+    const ToolResult fields = RunTool(ReadingsTool, arguments, folder.Path());
+    ASSERT_EQ(fields.ExitCode, 0) << fields.Err;
+    const std::size_t ageLine = fields.Out.rfind("\nAgeSeconds=");
+    ASSERT_NE(ageLine, std::string::npos) << fields.Out;
+    EXPECT_EQ(fields.Out.substr(0, ageLine + 1), MarchReport.substr(0, MarchReport.rfind("AgeSeconds=")));
+    const std::chrono::seconds age{std::stoll(fields.Out.substr(ageLine + 12))};
+    EXPECT_GE(age, c.MinimumAge);
+    EXPECT_LE(age, c.MinimumAge + std::chrono::minutes{1});
+
+    arguments.push_back("--json");
+    const ToolResult json = RunTool(ReadingsTool, arguments, folder.Path());
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    EXPECT_TRUE(json.Out.ends_with(",\"class\":\"" + c.JsonClass + "\"}\n")) << json.Out;
+    const std::string tooltip = R"("tooltip":")";
+    EXPECT_NE(json.Out.find(tooltip + c.TooltipStart), std::string::npos) << json.Out;
+
+    arguments.back() = "--cells";
+    const ToolResult cells = RunTool(ReadingsTool, arguments, folder.Path());
+    EXPECT_EQ(cells.Out.rfind("Temp. : 12.34°C\t09h05 \nHum. : 56 %", 0), 0u) << cells.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, ReadingsAgeTest, testing::ValuesIn(AgeCases), test::CaseName{});
 
 }  // namespace
 }  // namespace vov::test

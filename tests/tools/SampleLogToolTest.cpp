@@ -63,6 +63,7 @@ std::vector<std::string> ExpectedNames(int transmitters)
             names.push_back(status + std::to_string(k));
         }
     }
+    names.push_back("AgeSeconds");
     return names;
 }
 

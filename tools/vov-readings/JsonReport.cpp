@@ -1,5 +1,6 @@
 #include "JsonReport.h"
 
+#include "AgeText.h"
 #include "CellTexts.h"
 #include "JsonText.h"
 
@@ -29,16 +30,16 @@ std::string StatusBarText(const StationReadings& readings)
     return text;
 }
 
-std::string FormatJsonReport(const StationReadings& readings)
+std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge)
 {
-    std::string tooltip;
+    std::string tooltip = oldAge ? AgeSentence(*oldAge) + "\n" : std::string();
     for (int row = 0; row < GridRowCount; ++row) {
         if (row > 0) {
             tooltip += '\n';
         }
         tooltip += RowWords(readings, row, Language::French);
     }
-    return JsonObject(StatusBarText(readings), tooltip, "ok");
+    return JsonObject(StatusBarText(readings), tooltip, oldAge ? "stale" : "ok");
 }
 
 std::string FormatJsonError(std::string_view message)

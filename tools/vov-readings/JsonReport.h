@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ReadingsAge.h"
 #include "StationReadings.h"
 
 namespace vov {
@@ -12,7 +14,9 @@ namespace vov {
 //   "text"     the temperature and the pressure arrow, "12.34°C ↗"
 //   "tooltip"  the window's five rows, joined by LF (see RowWords; colours in French)
 //   "class"    "ok"
-std::string FormatJsonReport(const StationReadings& readings);
+// Old readings, given with their age, say so: "class" is "stale", and the tooltip's first
+// line says how old they are (AgeSentence).
+std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge = {});
 
 // The same object for a failure: "text" "VOV ⚠", "tooltip" the message, "class" "error".
 std::string FormatJsonError(std::string_view message);

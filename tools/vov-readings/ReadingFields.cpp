@@ -5,7 +5,7 @@
 
 namespace vov {
 
-std::vector<ReadingField> ListReadingFields(const StationReadings& readings)
+std::vector<ReadingField> ListReadingFields(const StationReadings& readings, std::chrono::seconds age)
 {
     // Entries above the count are stale, and the arrays hold no more than MaxTransmitters.
     const int count = std::clamp(readings.TransmitterCount, 0, MaxTransmitters);
@@ -28,6 +28,7 @@ std::vector<ReadingField> ListReadingFields(const StationReadings& readings)
         fields.push_back({"ReceptionStatus" + std::to_string(k),
                           readings.ReceptionStatus[static_cast<std::size_t>(k - 1)]});
     }
+    fields.push_back({"AgeSeconds", std::to_string(age.count())});
     return fields;
 }
 

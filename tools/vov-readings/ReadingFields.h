@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ struct ReadingField {
     std::string Value;  // the record's bytes unchanged
 };
 
-// The record in report order: the values, Time, TransmitterCount, then the battery and
-// the reception statuses of the counted transmitters only.
-std::vector<ReadingField> ListReadingFields(const StationReadings& readings);
+// The record in report order: the values, Time, TransmitterCount, the battery and the
+// reception statuses of the counted transmitters only, then AgeSeconds, the time since
+// the log was last written.
+std::vector<ReadingField> ListReadingFields(const StationReadings& readings, std::chrono::seconds age);
 
 }  // namespace vov

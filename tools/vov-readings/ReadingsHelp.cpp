@@ -4,7 +4,7 @@ namespace vov {
 
 std::string_view ReadingsHelpText()
 {
-    return R"(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]
+    return R"help(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]
 
 Prints the latest readings of the weather station's monthly log, as the widget
 shows them, without prompting and without writing any file.
@@ -23,13 +23,20 @@ Options (also written --name=value):
 Output: one line per field, Name=value, in this order:
   Temperature, Humidity, Rain1h, WindSpeed, WindDirection, Pressure,
   PressureTrend, Time, TransmitterCount,
-  BatteryStatus1..BatteryStatusN, ReceptionStatus1..ReceptionStatusN
+  BatteryStatus1..BatteryStatusN, ReceptionStatus1..ReceptionStatusN,
+  AgeSeconds
 where N is TransmitterCount (0 to 10). Every value is the text of the log's
 last line, byte for byte with its spaces removed, except:
   PressureTrend     an arrow in brackets, UTF-8: (↑) (↗) (≈) (↘) (↓)
   Time              hour and minute of the last line, e.g. 14h35
   TransmitterCount  the number of "trans" columns in the third header line
+  AgeSeconds        seconds since the logger last wrote the log (its
+                    modification time); 0 when that lies in the future
 Lines end with LF.
+
+Readings are old when the log was last written more than 2 hours ago: the
+logger has stopped (loggers write every 1 to 60 minutes). With --date, which
+reads a month as history, nothing is called old.
 
 With --cells: the window's five rows, one line each: the left cell's text, a
 tab, the right cell's text. Humidity, wind speed and pressure are rounded as
@@ -41,7 +48,10 @@ With --json: one JSON object on one line, for status bars such as waybar:
   {"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \n...","class":"ok"}
 "text" is the temperature as logged and the trend arrow, "tooltip" the five
 rows as --cells prints them but with the colours in French (vert, orange,
-rouge) and without the last LF, "class" is "ok". When the log or
+rouge) and without the last LF, "class" is "ok". Old readings have "class"
+"stale" and, as the tooltip's first line, their age and the time of the log's
+last write: "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)"; style them
+in waybar's style.css with #custom-vov.stale. When the log or
 ConfigConsole.txt cannot be read, the object is printed all the same, with
 "text" "VOV ⚠", the message as "tooltip" and "class" "error"; the message also
 goes to stderr and the exit status tells the failure. Bytes of the log that
@@ -52,7 +62,7 @@ Exit status:
   1  the log or ConfigConsole.txt could not be read, or the trend is not a
      number; the message is printed on stderr
   2  bad command line, or no ConfigConsole.txt and no --id
-)";
+)help";
 }
 
 }  // namespace vov

@@ -1,5 +1,6 @@
 // vov-readings: the widget's values for one monthly log, as Name=value lines, as the
 // window's rows, or as JSON for status bars.
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "ReadingFields.h"
 #include "ReadingsHelp.h"
 #include "ReadingsOptions.h"
+#include "ReadingsAge.h"
 #include "ReadingsReport.h"
 #include "StationError.h"
 #include "StationId.h"
@@ -51,14 +53,18 @@ int Fail(const vov::ReadingsOptions& options, int status, const std::string& mes
     return status;
 }
 
-std::string Report(const vov::ReadingsOptions& options, const vov::StationReadings& readings)
+std::string Report(const vov::ReadingsOptions& options, const vov::StationReadings& readings,
+                   const vov::ReadingsAge& age)
 {
+    // Another month's log is history, not the weather now: nothing in it is called old.
+    const bool old = !options.Day && age.Stale();
     switch (options.Format) {
     case vov::ReadingsFormat::Cells: return vov::FormatCellsReport(readings);
-    case vov::ReadingsFormat::Json: return vov::FormatJsonReport(readings);
+    case vov::ReadingsFormat::Json:
+        return vov::FormatJsonReport(readings, old ? std::optional(age) : std::nullopt);
     case vov::ReadingsFormat::Fields: break;
     }
-    return vov::FormatReadingsReport(vov::ListReadingFields(readings));
+    return vov::FormatReadingsReport(vov::ListReadingFields(readings, age.Age));
 }
 
 std::string FolderName(const std::filesystem::path& folder)
@@ -99,8 +105,11 @@ int main(int argc, char* argv[])
                         "vov-readings: ");
         }
         vov::StationReadings readings;
-        vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings);
-        const std::string report = Report(options, readings);
+        vov::FileTime lastWrite;
+        vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings,
+                          lastWrite);
+        const vov::ReadingsAge age = vov::JudgeAge(lastWrite, std::chrono::system_clock::now());
+        const std::string report = Report(options, readings, age);
         if (!Write(stdout, report)) {
             WriteLine(stderr, "vov-readings: cannot write the output");
             return vov::ExitFailure;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "ReadingsAge.h"
+
+namespace vov {
+
+// An age in French, as a person says it: "45 min", "3 h 25 min", "1 jour 4 h", "12 jours".
+std::string AgeWords(std::chrono::seconds age);
+
+// What old readings say of themselves, in UTF-8:
+// "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)", the year after the day and
+// month when the log was last written in another year.
+std::string AgeSentence(const ReadingsAge& age);
+
+}  // namespace vov

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+
+#include "ReadableFile.h"
+
+namespace vov {
+
+// Loggers write a line every 1 to 60 minutes. Two hours without one is a logger that has
+// stopped (the computer slept, the cable came loose, the logging program crashed): the
+// readings are then old, and are shown as such.
+inline constexpr std::chrono::hours StaleAfter{2};
+
+// A moment on the local calendar and clock, to the minute.
+struct LocalDateTime {
+    int Year = 1970;
+    int Month = 1;  // 1 to 12
+    int Day = 1;    // 1 to 31
+    int Hour = 0;
+    int Minute = 0;
+};
+
+// How old the readings are, judged at one moment.
+struct ReadingsAge {
+    std::chrono::seconds Age{0};  // since the logger last wrote the log
+    LocalDateTime LastWrite;      // that moment on the local clock
+    bool LastWriteThisYear = true;
+
+    // Older than StaleAfter.
+    bool Stale() const { return Age > StaleAfter; }
+};
+
+// `now` less `lastWrite`, in whole seconds; 0 when `lastWrite` lies ahead of `now` (a
+// clock set back).
+std::chrono::seconds LogAge(FileTime lastWrite, FileTime now);
+
+// The age of readings that come from a log last written at `lastWrite`, seen at `now`.
+ReadingsAge JudgeAge(FileTime lastWrite, FileTime now);
+
+// `moment` on the local clock; the Unix epoch when the system cannot convert it.
+LocalDateTime ToLocalDateTime(FileTime moment);
+
+}  // namespace vov
