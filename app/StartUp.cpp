@@ -2,13 +2,38 @@
 
 #include <memory>
 
+#include <QApplication>
+
+#include "ShowRequests.h"
 #include "VovApplication.h"
 
 namespace vov {
 
-int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog)
+namespace {
+
+void BringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog,
+              ShowRequestServer* showRequests)
 {
     std::unique_ptr<TFormMeteo> form;
+    const QObject whileRunning;
+    if (showRequests) {
+        QObject::connect(showRequests, &ShowRequestServer::ShowRequested, &whileRunning, [&form] {
+            // A dialog blocks the window: it is what the user must see.
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                BringToFront(dialog);
+            else if (form)
+                form->TrayIconClick();
+        });
+    }
     try {
         form = std::make_unique<TFormMeteo>(std::move(services));
     } catch (...) {
