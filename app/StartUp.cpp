@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 
 #include "ShowRequests.h"
 #include "VovApplication.h"
@@ -11,8 +12,21 @@ namespace vov {
 
 namespace {
 
+// The dialog that waits for the user, if any: an error, or the first-start prompt (which
+// blocks no other window, so that the tray icon stays live).
+QWidget* OpenDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 void BringToFront(QWidget* window)
 {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
@@ -28,7 +42,7 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
     if (showRequests) {
         QObject::connect(showRequests, &ShowRequestServer::ShowRequested, &whileRunning, [&form] {
             // A dialog blocks the window: it is what the user must see.
-            if (QWidget* dialog = QApplication::activeModalWidget())
+            if (QWidget* dialog = OpenDialog())
                 BringToFront(dialog);
             else if (form)
                 form->TrayIconClick();
