@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FileAccessError.h"
+#include "FinalTarget.h"
 
 namespace vov {
 
@@ -56,8 +57,9 @@ void WriteAll(int descriptor, std::string_view bytes)
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
+    const std::filesystem::path destination = FinalTarget(target);
     std::filesystem::path temporary;
-    int descriptor = CreateTemporary(target, temporary);
+    int descriptor = CreateTemporary(destination, temporary);
     try {
         WriteAll(descriptor, bytes);
         // On disk before the rename, so a crash cannot leave an empty file in place;
@@ -70,7 +72,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         if (closed != 0) {
             throw DiskWriteError();
         }
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        if (::rename(temporary.c_str(), destination.c_str()) != 0) {
             throw LastAccessError();
         }
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "FileAccessError.h"
+#include "FinalTarget.h"
 
 namespace vov {
 
@@ -47,8 +48,9 @@ void WriteAll(HANDLE file, std::string_view bytes)
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
+    const std::filesystem::path destination = FinalTarget(target);
     std::filesystem::path temporary;
-    HANDLE file = CreateTemporary(target, temporary);
+    HANDLE file = CreateTemporary(destination, temporary);
     try {
         WriteAll(file, bytes);
         if (!::FlushFileBuffers(file)) {
@@ -59,7 +61,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         if (!closed) {
             throw DiskWriteError();
         }
-        if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+        if (!::MoveFileExW(temporary.c_str(), destination.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             throw FileAccessError(::GetLastError());
         }

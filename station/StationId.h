@@ -13,7 +13,8 @@ inline constexpr const char* StationIdFileName = "ConfigConsole.txt";
 using StationIdPrompt = std::function<std::string()>;
 
 // The identifier kept in folder/ConfigConsole.txt. When the file is missing (or is a
-// folder), asks `prompt` once and writes the answer followed by CR LF, atomically.
+// folder), asks `prompt` once and writes the answer followed by CR LF, atomically; a link
+// to a file not created yet counts as missing and gets that file written.
 // Throws StationError on any input/output failure.
 std::string ReadStationId(const std::filesystem::path& folder, const StationIdPrompt& prompt);
 

@@ -39,12 +39,15 @@ debs=("$work"/*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
-step "its control data names the package, the Qt libraries and the platform plugins"
+step "its control data names the package, the Qt libraries, the platform plugins and Wayland's"
 [ "$(dpkg-deb -f "$deb" Package)" = vov ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins; do
     grep -qw "$dependency" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
+# Native Wayland when XWayland is missing: Qt's Wayland platform, recommended.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE "(^|, )qt6-wayland( |,|\$)" <<<"$recommends" || fail "Recommends lacks qt6-wayland: '$recommends'"
 
 step "dpkg installs it"
 installed=yes

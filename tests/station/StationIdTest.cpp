@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "StationError.h"
@@ -102,10 +103,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ExistingFileTest,
                                                       std::string(100000, '7')}),
                          test::CaseName());
 
-TEST(StationIdTest, FolderInTheWayFailsAndLeavesNothingBehind)
+struct FolderInTheWayCase {
+    std::string name;
+    bool throughLink;  // ConfigConsole.txt a link to a folder elsewhere
+};
+
+class FolderInTheWayTest : public testing::TestWithParam<FolderInTheWayCase> {};
+
+TEST_P(FolderInTheWayTest, FailsAndLeavesNothingBehind)
 {
     test::TempFolder folder;
-    std::filesystem::create_directory(folder.Path() / StationIdFileName);
+    const std::filesystem::path file = folder.Path() / StationIdFileName;
+    std::vector<std::string> names{StationIdFileName};
+    if (GetParam().throughLink) {
+        std::filesystem::create_directory(folder.Path() / "elsewhere");
+        std::error_code error;
+        std::filesystem::create_directory_symlink(folder.Path() / "elsewhere", file, error);
+        if (error) {
+            GTEST_SKIP() << "cannot create links here: " << error.message();
+        }
+        names.push_back("elsewhere");
+    } else {
+        std::filesystem::create_directory(file);
+    }
     ScriptedPrompt prompt{"123456"};
 
     EXPECT_EQ(ReadExistingStationId(folder.Path()), std::nullopt);
@@ -116,8 +136,40 @@ TEST(StationIdTest, FolderInTheWayFailsAndLeavesNothingBehind)
         EXPECT_STREQ(error.what(), "Access denied");
     }
     EXPECT_EQ(prompt.calls, 1);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{StationIdFileName});
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / StationIdFileName));
+    EXPECT_EQ(folder.Names(), names);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(std::filesystem::is_symlink(file), GetParam().throughLink);
+    EXPECT_TRUE(std::filesystem::is_empty(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderInTheWayTest,
+                         testing::Values(FolderInTheWayCase{"Folder", false},
+                                         FolderInTheWayCase{"LinkToAFolder", true}),
+                         test::CaseName());
+
+// A configuration kept in a synced or dotfiles folder and not written yet: missing, so
+// asked for, then written there, the link staying.
+TEST(StationIdTest, DanglingLinkGetsItsTargetWritten)
+{
+    test::TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "dotfiles");
+    const std::filesystem::path file = folder.Path() / StationIdFileName;
+    std::error_code error;
+    std::filesystem::create_symlink(folder.Path() / "dotfiles" / "vov.txt", file, error);
+    if (error) {
+        GTEST_SKIP() << "cannot create links here: " << error.message();
+    }
+    ScriptedPrompt prompt{"123456"};
+
+    EXPECT_EQ(ReadExistingStationId(folder.Path()), std::nullopt);
+    EXPECT_EQ(ReadStationId(folder.Path(), prompt.Function()), "123456");
+    EXPECT_EQ(prompt.calls, 1);
+    EXPECT_EQ(folder.Read("dotfiles/vov.txt"), "123456\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{StationIdFileName, "dotfiles"}));
+
+    EXPECT_EQ(ReadStationId(folder.Path(), prompt.Function()), "123456");
+    EXPECT_EQ(prompt.calls, 1);
 }
 
 TEST(StationIdTest, ExistingIdIsNothingWhenMissingAndWritesNothing)
