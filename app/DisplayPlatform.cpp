@@ -1,5 +1,6 @@
 #include "DisplayPlatform.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,7 +25,27 @@ bool PlatformOnCommandLine(std::span<const char* const> arguments)
     return false;
 }
 
+// A plugin family's name, alone or followed by "-" and a variant, in any letter case.
+bool OfFamily(std::string_view name, std::string_view family)
+{
+    if (name.size() < family.size() || (name.size() > family.size() && name[family.size()] != '-'))
+        return false;
+    for (std::size_t i = 0; i < family.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != family[i])
+            return false;
+    return true;
+}
+
 }  // namespace
+
+DisplayServer DisplayServerOf(std::string_view platformName)
+{
+    if (OfFamily(platformName, "xcb"))
+        return DisplayServer::X11;
+    if (OfFamily(platformName, "wayland"))
+        return DisplayServer::Wayland;
+    return DisplayServer::Other;
+}
 
 std::optional<std::string> PreferredDisplayPlatform(const EnvironmentLookup& environment,
                                                     std::span<const char* const> arguments)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vov {
 
@@ -17,6 +18,13 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 // platform (QT_QPA_PLATFORM, -platform) or the session is not Wayland.
 std::optional<std::string> PreferredDisplayPlatform(const EnvironmentLookup& environment,
                                                     std::span<const char* const> arguments);
+
+// The display server behind a Qt platform plugin, by the plugin's name
+// (QGuiApplication::platformName()): X11 for xcb, Wayland for wayland and its variants
+// (wayland-egl, wayland-brcm, ...), whatever the letter case; Other for the rest (Windows,
+// macOS, offscreen, eglfs, ...).
+enum class DisplayServer { X11, Wayland, Other };
+DisplayServer DisplayServerOf(std::string_view platformName);
 
 // Asks Qt for the preferred platform through QT_QPA_PLATFORM; call it before the
 // application object is created.

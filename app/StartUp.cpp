@@ -55,9 +55,8 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
         const ErrorChoice choice = startUpDialog(ErrorMessage(std::current_exception()));
         return choice == ErrorChoice::Ignore ? StartUpFailedExitCode : 0;
     }
-    if (app.Terminated())
-        return 0;  // "Quitter" was chosen while the window was being built
-    return app.exec();
+    // Ends at once when "Quitter" was chosen while the window was being built.
+    return app.RunUntilTerminated();
 }
 
 }  // namespace vov

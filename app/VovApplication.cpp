@@ -42,4 +42,11 @@ void VovApplication::RequestTerminate()
     quit();
 }
 
+int VovApplication::RunUntilTerminated()
+{
+    const int exitCode = Terminated_ ? 0 : exec();
+    Terminated_ = false;
+    return exitCode;
+}
+
 }  // namespace vov

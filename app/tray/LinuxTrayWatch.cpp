@@ -4,9 +4,7 @@ namespace vov {
 
 namespace {
 
-// How long an X11 tray that appears waits for a StatusNotifier host. Desktops that offer
-// both (Plasma, GNOME's extension) start them together, and the icon should then live in
-// the host, the tray that hosts call Activate and read the menu of.
+// How long an X11 tray waits for a StatusNotifier host to register, when one may come.
 constexpr int HostGraceMilliseconds = 1000;
 
 }  // namespace
@@ -15,28 +13,50 @@ LinuxTrayWatch::LinuxTrayWatch()
 {
     HostGrace.setSingleShot(true);
     HostGrace.setInterval(HostGraceMilliseconds);
-    connect(&HostGrace, &QTimer::timeout, this, &TrayAvailability::Appeared);
-    connect(&Hosts, &StatusNotifierHosts::Appeared, this, [this] {
-        // Qt then talks to the host for good: an X11 tray is of no more use.
-        XEmbed.StopWaiting();
-        HostGrace.stop();
-        emit Appeared();
+    connect(&HostGrace, &QTimer::timeout, this, [this] {
+        GraceOver = true;
+        Reconsider();
     });
+    connect(&Hosts, &StatusNotifierHosts::Changed, this, &LinuxTrayWatch::Reconsider);
     connect(&XEmbed, &XEmbedTray::Appeared, this, &LinuxTrayWatch::XEmbedTrayAppeared);
-    if (!Present())
+    XEmbedAtStartUp = XEmbed.Present();
+    if (XEmbedAtStartUp)
+        HostGrace.start();
+    else
         XEmbed.WaitForTray();
+    Reconsider();  // without a session bus, an X11 tray is offered at once
 }
 
-bool LinuxTrayWatch::Present() const
+TrayKind LinuxTrayWatch::Offered() const
 {
-    return Hosts.Present() || XEmbed.Present();
+    return ChooseLinuxTray(Hosts.Answer(), {XEmbed.Present(), XEmbedAtStartUp, GraceOver});
+}
+
+bool LinuxTrayWatch::Present(TrayKind kind) const
+{
+    return (kind == TrayKind::StatusNotifier && Hosts.Present()) ||
+           (kind == TrayKind::XEmbed && XEmbed.Present());
 }
 
 void LinuxTrayWatch::XEmbedTrayAppeared()
 {
     // Qt's own icon follows an XEmbed tray that goes and comes back, so one report does.
-    if (!Hosts.Present())
+    if (!GraceOver && !HostGrace.isActive())
         HostGrace.start();
+}
+
+void LinuxTrayWatch::Reconsider()
+{
+    if (Offered() == TrayKind::None)
+        return;
+    // Qt takes it from here, and follows the tray it picked as it goes and comes back:
+    // nothing more to look or wait for.
+    XEmbed.StopWaiting();
+    if (HostGrace.isActive()) {
+        HostGrace.stop();
+        GraceOver = true;
+    }
+    emit Appeared();
 }
 
 }  // namespace vov

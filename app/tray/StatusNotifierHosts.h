@@ -2,6 +2,12 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QTimer>
+
+#include "TrayChoice.h"
+
+class QDBusMessage;
+class QDBusPendingCallWatcher;
 
 namespace vov {
 
@@ -14,21 +20,29 @@ class StatusNotifierHosts final : public QObject {
 public:
     explicit StatusNotifierHosts(QObject* parent = nullptr);
 
-    // As last heard from the watcher: asked once at construction, then kept up to date
-    // by the watcher's signals and its coming and going.
-    bool Present() const { return HostRegistered; }
+    // As last heard from the watcher. Asked at construction without waiting for the answer
+    // (a watcher may be slow at a loaded login, the very moment the program starts), asked
+    // again after a time-out or an error, a few times with growing patience, then kept up
+    // to date by the watcher's signals and its coming and going.
+    HostAnswer Answer() const { return Last; }
+    bool Present() const { return Last == HostAnswer::Host; }
 
 signals:
-    void Appeared();
+    void Changed();
 
 private slots:
-    void AskWatcher();
+    void AskWatcher();  // afresh: the watcher came or signalled a change
 
 private:
-    void Update(bool hostRegistered);
+    void Ask();
+    void Answered(const QDBusMessage& reply);
+    void Update(HostAnswer answer);
 
     QDBusConnection Bus;
-    bool HostRegistered = false;
+    QDBusPendingCallWatcher* Pending = nullptr;
+    QTimer Retry;
+    int Failures = 0;  // of the questions since the last answer
+    HostAnswer Last = HostAnswer::Unknown;
 };
 
 }  // namespace vov

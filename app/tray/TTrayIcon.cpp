@@ -2,8 +2,6 @@
 
 #include <QMenu>
 
-#include "TrayAvailability.h"
-
 namespace vov {
 
 TTrayIcon::TTrayIcon(const QIcon& icon, std::shared_ptr<TrayAvailability> tray, QObject* parent)
@@ -38,10 +36,10 @@ void TTrayIcon::setContextMenu(QMenu* menu)
 void TTrayIcon::show()
 {
     Visible = true;
-    if (!Platform && Tray->Present())
-        TrayAppeared();
-    else if (Platform)
+    if (Platform)
         Platform->show();
+    else
+        TrayAppeared();
 }
 
 void TTrayIcon::hide()
@@ -53,13 +51,17 @@ void TTrayIcon::hide()
 
 bool TTrayIcon::IsShown() const
 {
-    return Visible && Platform && Tray->Present();
+    return Visible && Platform && Tray->Present(LivesIn);
 }
 
 void TTrayIcon::TrayAppeared()
 {
     if (Platform || !Visible)
         return;
+    const TrayKind offered = Tray->Offered();
+    if (offered == TrayKind::None)
+        return;
+    LivesIn = offered;
     Platform = new QSystemTrayIcon(Icon, this);
     Platform->setToolTip(ToolTip);
     Platform->setContextMenu(Menu);

@@ -7,17 +7,18 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include "TrayAvailability.h"
+
 class QMenu;
 
 namespace vov {
 
-class TrayAvailability;
-
 // The program's icon in the notification area, with the parts of QSystemTrayIcon that
 // the window uses. Qt settles once per process, at its first tray call, which kind of
 // tray it talks to (a StatusNotifier host on D-Bus, else an XEmbed tray), from what runs
-// at that moment. So the QSystemTrayIcon is only created once the desktop has a tray,
-// and a panel that starts after the program still gets the icon.
+// at that moment. So the QSystemTrayIcon is only created once the desktop offers a tray,
+// a panel that starts after the program still gets the icon, and the icon lives for good
+// in the kind of tray offered then.
 class TTrayIcon final : public QObject {
     Q_OBJECT
 
@@ -37,7 +38,8 @@ public:
     void hide();
     bool isVisible() const { return Visible; }
 
-    // Whether a tray shows the icon now: wanted visible, and the desktop has a tray.
+    // Whether a tray shows the icon now: wanted visible, and a tray of the kind that the
+    // icon lives in is there (another kind could not show it).
     bool IsShown() const;
 
     // The Qt icon, once a tray was there; null before.
@@ -51,6 +53,7 @@ private:
 
     std::shared_ptr<TrayAvailability> Tray;
     QSystemTrayIcon* Platform = nullptr;
+    TrayKind LivesIn = TrayKind::None;  // the tray offered when Platform was made
     QIcon Icon;
     QString ToolTip;
     QMenu* Menu = nullptr;

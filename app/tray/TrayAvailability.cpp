@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "DisplayPlatform.h"
+
 #if VOV_WATCH_LINUX_TRAYS
 #include "LinuxTrayWatch.h"
 #endif
@@ -10,11 +12,10 @@ namespace vov {
 
 namespace {
 
-// The platforms whose tray needs no watching: Qt's Windows and macOS trays are always
-// there, and the platforms without any display (offscreen, minimal) are only tests.
 class AlwaysPresentTray final : public TrayAvailability {
 public:
-    bool Present() const override { return true; }
+    TrayKind Offered() const override { return TrayKind::Desktop; }
+    bool Present(TrayKind kind) const override { return kind == TrayKind::Desktop; }
 };
 
 }  // namespace
@@ -22,8 +23,8 @@ public:
 std::unique_ptr<TrayAvailability> WatchDesktopTray()
 {
 #if VOV_WATCH_LINUX_TRAYS
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland"))
+    // By name: offscreen, for one, also offers Qt's X11 interface, for its GLX.
+    if (DisplayServerOf(QGuiApplication::platformName().toStdString()) != DisplayServer::Other)
         return std::make_unique<LinuxTrayWatch>();
 #endif
     return std::make_unique<AlwaysPresentTray>();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,28 @@ inline vov::VovApplication& App()
     return *static_cast<vov::VovApplication*>(QCoreApplication::instance());
 }
 
-// A desktop whose tray the test brings and takes away.
+// A desktop whose trays the test brings and takes away. It offers the trays as Qt picks
+// them: a StatusNotifier host over an XEmbed tray.
 class FakeTray final : public vov::TrayAvailability {
 public:
-    explicit FakeTray(bool present) : IsPresent(present) {}
-    bool Present() const override { return IsPresent; }
-    void Arrive()
+    vov::TrayKind Offered() const override
     {
-        IsPresent = true;
+        for (vov::TrayKind kind :
+             {vov::TrayKind::StatusNotifier, vov::TrayKind::XEmbed, vov::TrayKind::Desktop})
+            if (Present(kind))
+                return kind;
+        return vov::TrayKind::None;
+    }
+    bool Present(vov::TrayKind kind) const override { return Trays.contains(kind); }
+    void Arrive(vov::TrayKind kind = vov::TrayKind::StatusNotifier)
+    {
+        Trays.insert(kind);
         emit Appeared();
     }
-    void Leave() { IsPresent = false; }
+    void Leave(vov::TrayKind kind = vov::TrayKind::StatusNotifier) { Trays.erase(kind); }
 
 private:
-    bool IsPresent;
+    std::set<vov::TrayKind> Trays;
 };
 
 // A window's surroundings on a fixture folder: scripted dialogs that record what they

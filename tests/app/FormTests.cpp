@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -240,23 +241,33 @@ TEST(FirstStartTest, PromptAnswerIsKeptWithCrLfAndUsedForReading)
 TEST(FirstStartTest, TrayClickWhilePromptingShowsTheWindowThatIsHiddenAgainAfterwards)
 {
     FormHarness harness;
-    harness.Folder.WriteLog(LoggedValues{});
+    LoggedValues logged;
+    logged.ReceptionBattery = {{"7", "8"}};  // one transmitter: reception 7, battery 8
+    harness.Folder.WriteLog(logged);
     bool shownWhilePrompting = false;
-    std::string temperatureWhilePrompting = "unset";
+    vov::StationReadings readWhilePrompting;
     harness.WhilePrompting = [&] {
         vov::TFormMeteo* form = FormBeingBuilt();
         ASSERT_NE(form, nullptr);
         emit form->TrayIcon->activated(QSystemTrayIcon::Trigger);
         shownWhilePrompting = form->isVisible();
-        temperatureWhilePrompting = form->Readings.Temperature;  // read with the empty identifier
+        readWhilePrompting = form->Readings;
     };
 
     const auto form = harness.Build();
 
     EXPECT_TRUE(shownWhilePrompting);
-    EXPECT_NE(temperatureWhilePrompting, "21.37");  // not the station's column
+    // Read with the still empty identifier, which matches the last unnamed column of the
+    // first header line, the transmitter's battery: the temperature column is the one
+    // before, its reception.
+    EXPECT_EQ(readWhilePrompting.Time, "14h35");
+    EXPECT_EQ(readWhilePrompting.Temperature, "7");
+    EXPECT_EQ(readWhilePrompting.Humidity, "8");
+    EXPECT_EQ(readWhilePrompting.Pressure, "1013.4");
+    EXPECT_TRUE(harness.ErrorsShown.empty());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->Readings.Temperature, "21.37");
+    EXPECT_EQ(form->Readings.Humidity, "55.5");
 }
 
 // Start-up runs through the real entry with the real terminate request.
@@ -297,11 +308,39 @@ TEST_F(StartUpTest, QuitterWhilePromptingCancelsThePromptAndEndsAfterStartUp)
     Harness.PromptAnswer = "";  // the real prompt answers a cancel with the empty text
     std::vector<QString> errors;
 
+    int terminateRequests = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(&App(), &vov::VovApplication::TerminateRequested, [&] { ++terminateRequests; });
+
+    EXPECT_EQ(Run(&errors, vov::ErrorChoice::Ignore), 0);  // the event loop would never end
+
+    QObject::disconnect(counted);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(terminateRequests, 1);
+    EXPECT_EQ(FileBytes(Harness.Folder.Path() / "ConfigConsole.txt"), "\r\n");
+}
+
+// A terminate request ends the run it was made in, not the next one in the same process.
+TEST_F(StartUpTest, AStartAfterAQuitterDuringThePromptRunsItsEventLoop)
+{
+    Harness.Folder.WriteLog(LoggedValues{});
+    Harness.WhilePrompting = [&] { FormBeingBuilt()->MenuQuit->trigger(); };
+    Harness.PromptAnswer = "";
+    std::vector<QString> errors;
+    ASSERT_EQ(Run(&errors, vov::ErrorChoice::Ignore), 0);
+
+    Harness.Folder.WriteStationId("123456");
+    bool loopRan = false;
+    QObject duringTheLoop;
+    QTimer::singleShot(0, &duringTheLoop, [&] {
+        loopRan = true;
+        FormBeingBuilt()->MenuQuit->trigger();
+    });
+
     EXPECT_EQ(Run(&errors, vov::ErrorChoice::Ignore), 0);
 
+    EXPECT_TRUE(loopRan);
     EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(App().Terminated());
-    EXPECT_EQ(FileBytes(Harness.Folder.Path() / "ConfigConsole.txt"), "\r\n");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "DisplayPlatform.h"
 #include "FormHarness.h"
 #include "TTrayIcon.h"
+#include "TrayChoice.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ protected:
     // Runs the event loop long enough for the no-tray delay to pass.
     static void LetTheDelayPass() { QTest::qWait(200); }
 
-    std::shared_ptr<FakeTray> Tray = std::make_shared<FakeTray>(false);
+    std::shared_ptr<FakeTray> Tray = std::make_shared<FakeTray>();
     FormHarness Harness;
 };
 
@@ -138,6 +141,151 @@ TEST_F(LateTrayTest, TheNoTrayWindowReportsAnErrorOfItsRefresh)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Harness.ErrorsShown, std::vector<QString>{"File not found"});
 }
+
+// Closing the window ends the program when the tray that the icon lives in has gone, even
+// if another kind of tray is there: Qt keeps the icon in the kind it first picked.
+struct TrayLeftCase {
+    const char* Name;
+    vov::TrayKind IconIn;
+    std::vector<vov::TrayKind> ThereAtClose;
+    bool CloseEnds;
+};
+
+void PrintTo(const TrayLeftCase& trayCase, std::ostream* out)
+{
+    *out << trayCase.Name;
+}
+
+class TrayLeftTest : public LateTrayTest, public ::testing::WithParamInterface<TrayLeftCase> {};
+
+TEST_P(TrayLeftTest, CloseEndsTheProgramOnlyWhenNoTrayOfTheIconsKindIsLeft)
+{
+    const TrayLeftCase& given = GetParam();
+    Tray->Arrive(given.IconIn);
+    const auto form = Harness.Build();
+    ASSERT_NE(form->TrayIcon->PlatformIcon(), nullptr);
+    for (vov::TrayKind kind : given.ThereAtClose)
+        Tray->Arrive(kind);
+    if (std::find(given.ThereAtClose.begin(), given.ThereAtClose.end(), given.IconIn) ==
+        given.ThereAtClose.end())
+        Tray->Leave(given.IconIn);
+    form->TrayIconClick();
+
+    form->close();
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->TrayIcon->IsShown(), !given.CloseEnds);
+    EXPECT_EQ(Harness.TerminateRequests, given.CloseEnds ? 1 : 0);
+}
+
+using vov::TrayKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Trays, TrayLeftTest,
+    ::testing::Values(TrayLeftCase{"HostStays", TrayKind::StatusNotifier, {TrayKind::StatusNotifier}, false},
+                      TrayLeftCase{"XEmbedStays", TrayKind::XEmbed, {TrayKind::XEmbed}, false},
+                      TrayLeftCase{"HostGoneXEmbedLeft", TrayKind::StatusNotifier, {TrayKind::XEmbed}, true},
+                      TrayLeftCase{"XEmbedGoneHostLeft", TrayKind::XEmbed, {TrayKind::StatusNotifier}, true},
+                      TrayLeftCase{"XEmbedStaysAHostCame",
+                                   TrayKind::XEmbed,
+                                   {TrayKind::XEmbed, TrayKind::StatusNotifier},
+                                   false},
+                      TrayLeftCase{"AllGone", TrayKind::StatusNotifier, {}, true}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+// Which tray a Linux desktop's icon is given to, from what is known of its trays.
+struct ChoiceCase {
+    const char* Name;
+    vov::HostAnswer Hosts;
+    vov::XEmbedState XEmbed;
+    vov::TrayKind Expected;
+};
+
+void PrintTo(const ChoiceCase& choice, std::ostream* out)
+{
+    *out << choice.Name;
+}
+
+class LinuxTrayChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(LinuxTrayChoiceTest, PrefersAHostAndGivesOneTimeToComeBeforeAnXEmbedTray)
+{
+    EXPECT_EQ(vov::ChooseLinuxTray(GetParam().Hosts, GetParam().XEmbed), GetParam().Expected);
+}
+
+using vov::HostAnswer;
+constexpr vov::XEmbedState NoXEmbed{};
+constexpr vov::XEmbedState XEmbedAtStart{.Present = true, .PresentAtStartUp = true, .GraceOver = false};
+constexpr vov::XEmbedState XEmbedAtStartWaited{.Present = true, .PresentAtStartUp = true, .GraceOver = true};
+constexpr vov::XEmbedState XEmbedCame{.Present = true, .PresentAtStartUp = false, .GraceOver = false};
+constexpr vov::XEmbedState XEmbedCameWaited{.Present = true, .PresentAtStartUp = false, .GraceOver = true};
+constexpr vov::XEmbedState XEmbedGone{.Present = false, .PresentAtStartUp = true, .GraceOver = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Trays, LinuxTrayChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"NothingYet", HostAnswer::Unknown, NoXEmbed, TrayKind::None},
+        ChoiceCase{"NoTrayAtAll", HostAnswer::NoWatcher, NoXEmbed, TrayKind::None},
+        ChoiceCase{"AWatcherWithoutHost", HostAnswer::NoHost, NoXEmbed, TrayKind::None},
+        ChoiceCase{"AHost", HostAnswer::Host, NoXEmbed, TrayKind::StatusNotifier},
+        ChoiceCase{"AHostBesideAnXEmbedTray", HostAnswer::Host, XEmbedAtStart, TrayKind::StatusNotifier},
+        ChoiceCase{"AHostAfterTheGrace", HostAnswer::Host, XEmbedCameWaited, TrayKind::StatusNotifier},
+        // At start-up without a watcher no host can be on its way: no wait.
+        ChoiceCase{"XEmbedAtStartNoWatcher", HostAnswer::NoWatcher, XEmbedAtStart, TrayKind::XEmbed},
+        ChoiceCase{"XEmbedAtStartWatcherWithoutHost", HostAnswer::NoHost, XEmbedAtStart, TrayKind::None},
+        ChoiceCase{"XEmbedAtStartWatcherNotAnswered", HostAnswer::Unknown, XEmbedAtStart, TrayKind::None},
+        ChoiceCase{"XEmbedAtStartGraceOver", HostAnswer::NoHost, XEmbedAtStartWaited, TrayKind::XEmbed},
+        ChoiceCase{"XEmbedAtStartGraceOverNotAnswered", HostAnswer::Unknown, XEmbedAtStartWaited,
+                   TrayKind::None},
+        // A tray that comes later may come with a panel whose watcher and host follow.
+        ChoiceCase{"XEmbedCameNoWatcher", HostAnswer::NoWatcher, XEmbedCame, TrayKind::None},
+        ChoiceCase{"XEmbedCameWatcherWithoutHost", HostAnswer::NoHost, XEmbedCame, TrayKind::None},
+        ChoiceCase{"XEmbedCameGraceOver", HostAnswer::NoWatcher, XEmbedCameWaited, TrayKind::XEmbed},
+        ChoiceCase{"XEmbedCameGraceOverWatcherWithoutHost", HostAnswer::NoHost, XEmbedCameWaited,
+                   TrayKind::XEmbed},
+        ChoiceCase{"XEmbedGone", HostAnswer::NoWatcher, XEmbedGone, TrayKind::None}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+// What each Qt platform plugin's name stands for: every X11 and every Wayland one is a
+// Linux desktop whose trays are watched.
+struct PlatformNameCase {
+    const char* Name;
+    vov::DisplayServer Expected;
+};
+
+class DisplayServerTest : public ::testing::TestWithParam<PlatformNameCase> {};
+
+TEST_P(DisplayServerTest, TellsX11AndEveryWaylandPluginFromTheOthers)
+{
+    EXPECT_EQ(vov::DisplayServerOf(GetParam().Name), GetParam().Expected) << GetParam().Name;
+}
+
+using vov::DisplayServer;
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformNames, DisplayServerTest,
+    ::testing::Values(
+        PlatformNameCase{"xcb", DisplayServer::X11}, PlatformNameCase{"XCB", DisplayServer::X11},
+        PlatformNameCase{"wayland", DisplayServer::Wayland},
+        PlatformNameCase{"wayland-egl", DisplayServer::Wayland},
+        PlatformNameCase{"wayland-brcm", DisplayServer::Wayland},
+        PlatformNameCase{"wayland-xcomposite-egl", DisplayServer::Wayland},
+        PlatformNameCase{"wayland-xcomposite-glx", DisplayServer::Wayland},
+        PlatformNameCase{"Wayland-EGL", DisplayServer::Wayland},
+        PlatformNameCase{"offscreen", DisplayServer::Other},
+        PlatformNameCase{"minimal", DisplayServer::Other},
+        PlatformNameCase{"minimalegl", DisplayServer::Other}, PlatformNameCase{"eglfs", DisplayServer::Other},
+        PlatformNameCase{"linuxfb", DisplayServer::Other}, PlatformNameCase{"vnc", DisplayServer::Other},
+        PlatformNameCase{"windows", DisplayServer::Other}, PlatformNameCase{"cocoa", DisplayServer::Other},
+        PlatformNameCase{"waylandish", DisplayServer::Other}, PlatformNameCase{"xcbx", DisplayServer::Other},
+        PlatformNameCase{"", DisplayServer::Other}),
+    [](const auto& testCase) {
+        std::string name = testCase.param.Name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name.empty() ? std::string("Empty") : name + "_" + std::to_string(testCase.index);
+    });
 
 // Which platform plugins the program asks Qt for, from the session it starts in.
 struct PlatformCase {

@@ -49,6 +49,27 @@ wait_for_vov_exit() {
     [ "$code" = timeout ] || vov_pid=
 }
 
+# wakeups PID SECONDS: how often the main thread of the process PID woke up in the next
+# SECONDS: its voluntary context switches, one each time it went back to sleep.
+wakeups() {
+    local status=/proc/$1/task/$1/status before after
+    before=$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "$status") || return 1
+    sleep "$2"
+    after=$(awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "$status") || return 1
+    echo $((after - before))
+}
+
+# sni_item_of PID: "BUS_NAME OBJECT_PATH" of the StatusNotifier item that the process PID
+# registered with the panel of sni_host.py (which the caller's `sni` runs), if any.
+sni_item_of() {
+    local name path pid
+    sni items | while read -r name path; do
+        pid=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | sed 's/^(uint32 \([0-9]*\),)$/\1/')
+        [ "$pid" = "$1" ] && { echo "$name $path"; break; }
+    done
+}
+
 pixel() {  # pixel PNG X Y: "#RRGGBB"
     convert "$1" -format '%[hex:p{'"$2,$3"'}]' info: | cut -c1-6 | sed 's/^/#/'
 }

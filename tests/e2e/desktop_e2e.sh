@@ -253,3 +253,94 @@ read -r x y width height < <(frame_and_client "$(visible_window '^VOV$')")
 xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
 wait_for_vov_exit
 [ "$code" = 0 ] || fail "closing the window without a tray ended with $code"
+
+# --- a StatusNotifier panel beside the X11 tray ---------------------------------------------
+# Until here no session bus ran; from here a private one does, with the panel of the KWin
+# test (sni_host.py) as a desktop's StatusNotifier tray when the step starts it.
+for tool in dbus-daemon gdbus; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
+done
+/usr/bin/python3 -c 'import dbus, dbus.mainloop.glib; from gi.repository import GLib' 2>/dev/null ||
+    fail "/usr/bin/python3 cannot import dbus and gi (packages python3-dbus, python3-gi)"
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session_bus" --print-address=3 \
+    3>"$work/session_bus.address" >"$work/session_bus.log" 2>&1 &
+background+=($!)
+wait_for 20 test -s "$work/session_bus.address" || fail "the session bus did not start"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session_bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+
+sni_host=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sni_host.py
+sni() { /usr/bin/python3 "$sni_host" "$@"; }
+start_panel() {  # start_panel [SERVE_OPTION...]: sets panel_pid
+    /usr/bin/python3 "$sni_host" serve "$@" >>"$work/panel.log" 2>&1 &
+    panel_pid=$!
+    background+=($panel_pid)
+    wait_for 20 sni items || fail "the StatusNotifier panel did not start: $(tail -n 5 "$work/panel.log")"
+}
+stop_panel() {
+    kill "$panel_pid"
+    wait "$panel_pid" 2>/dev/null
+    wait_for 10 bash -c "! gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+        -m org.freedesktop.DBus.Peer.Ping" || fail "the StatusNotifier panel did not stop"
+}
+vov_item() { sni_item_of "$vov_pid"; }
+has_vov_item() { [ -n "$(vov_item)" ]; }
+
+close_vov_window() {
+    xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
+}
+
+step "an X11 tray and a watcher whose host registers just after vov asked: the icon goes to the host"
+start_tray
+start_panel --host-after-first-answer 0.3
+hostlate=$work/host-late
+make_known_station "$hostlate"
+start_vov "$hostlate"
+wait_for 20 has_vov_item || fail "no item with the host that came 0.3 s after vov asked; in the X11 tray: $(tray_icon)"
+sleep 1.5
+[ -z "$(tray_icon)" ] || fail "the icon docked in the X11 tray too"
+no_visible_window '^VOV$' || fail "a window shows at start-up with the icon in the host"
+read -r item_name item_path < <(vov_item)
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$hostlate/vov.out")"
+stop_panel
+
+step "an X11 tray and a watcher whose host does not come: the icon docks in the X11 tray"
+start_panel --host-after-first-answer 60
+nohost=$work/no-host
+make_known_station "$nohost"
+start_vov "$nohost"
+wait_for 10 has_tray_icon || fail "the icon did not dock in the X11 tray beside a watcher without host"
+choose_quitter
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$nohost/vov.out")"
+stop_panel
+
+step "the icon in the StatusNotifier host: when only the X11 tray is left, closing the window ends vov"
+start_panel
+inhost=$work/in-host
+make_known_station "$inhost"
+start_vov "$inhost"
+wait_for 20 has_vov_item || fail "no item with the host that runs from the start"
+read -r item_name item_path < <(vov_item)
+sni activate "$item_name" "$item_path" || fail "Activate failed"
+wait_for 20 visible_window '^VOV$' || fail "Activate showed no window"
+stop_panel
+close_vov_window
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "closing the window left vov running ($code) with its icon in no tray"
+
+step "the icon in the X11 tray: when only a StatusNotifier host is left, closing the window ends vov"
+inxembed=$work/in-xembed
+make_known_station "$inxembed"
+start_vov "$inxembed"
+wait_for 20 has_tray_icon || fail "the icon did not dock in the X11 tray"
+click_icon 1
+wait_for 20 visible_window '^VOV$' || fail "a left click showed no window"
+start_panel
+stop_tray
+close_vov_window
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "closing the window left vov running ($code) with its icon in no tray"
+stop_panel

@@ -177,8 +177,8 @@ EOF
 # --- the panel ------------------------------------------------------------------------------
 sni() { "$python" "$host_script" "$@"; }
 
-start_host() {
-    "$python" "$host_script" serve >>"$work/host.log" 2>&1 &
+start_host() {  # start_host [SERVE_OPTION...]
+    "$python" "$host_script" serve "$@" >>"$work/host.log" 2>&1 &
     host_pid=$!
     wait_for 20 sni items || fail "the panel did not start: $(tail -n 5 "$work/host.log")"
 }
@@ -191,14 +191,7 @@ stop_host() {
 }
 
 # vov_item: "BUS_NAME OBJECT_PATH" of the item that vov registered with the panel.
-vov_item() {
-    local name path pid
-    sni items | while read -r name path; do
-        pid=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-            -m org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null | sed 's/^(uint32 \([0-9]*\),)$/\1/')
-        [ "$pid" = "$vov_pid" ] && { echo "$name $path"; break; }
-    done
-}
+vov_item() { sni_item_of "$vov_pid"; }
 
 has_vov_item() { [ -n "$(vov_item)" ]; }
 
@@ -228,11 +221,12 @@ make_station() {
 
 freshen() { add_record "$1" 14:35 21.37 "0;0;1;1"; }
 
-start_vov() {  # start_vov FOLDER: as a person starts it there in this session
+start_vov() {  # start_vov FOLDER [ENV=VALUE...]: as a person starts it there in this session
     local folder=$1
+    shift
     # The login manager of a Wayland session says so; Qt would then pick its Wayland platform
     # (package qt6-wayland) unless vov asks for XWayland.
-    (cd "$folder" && XDG_SESSION_TYPE=wayland exec "$vov" >"$folder/vov.out" 2>&1) &
+    (cd "$folder" && exec env XDG_SESSION_TYPE=wayland "$@" "$vov" >"$folder/vov.out" 2>&1) &
     vov_pid=$!
     vov_started=$(now_ms)
 }
@@ -348,6 +342,54 @@ step "when the panel restarts, the item registers again"
 stop_host
 vov_alive
 start_host_and_expect_item restarted
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+
+# --- a panel slow to answer at a loaded login -------------------------------------------------
+step "a panel whose watcher gives its first answer only after 3 s still gets the item"
+stop_host
+start_host --slow-first-answer 3
+folder=$work/slow-watcher
+make_station "$folder"
+start_vov "$folder"
+wait_for 20 has_vov_item || fail "no tray item of vov 20 s after start with a slow watcher; vov said: $(vov_said)"
+echo "   registered $(seconds_since "$vov_started") s after start"
+read -r item_name item_path < <(vov_item)
+
+step "once its item is in the panel, vov sleeps: no wake-up in 3 s"
+sleep 1  # what the registration set going
+woke=$(wakeups "$vov_pid" 3) || fail "cannot read vov's context switches"
+echo "   $woke wake-ups in 3 s"
+[ "$woke" = 0 ] || fail "vov woke up $woke times in 3 s with nothing to do"
+no_vov_window || fail "a window shows with the item in the panel: $(vov_window)"
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+
+# --- native Wayland under another of the platform's names ------------------------------------
+step "natively on Wayland as wayland-egl, with no panel, the window shows by itself after about ten seconds"
+stop_host
+folder=$work/wayland-egl
+make_station "$folder"
+freshen "$folder"
+start_vov "$folder" QT_QPA_PLATFORM=wayland-egl
+wait_for 30 has_vov_window || fail "no window within 30 s without a panel on wayland-egl; vov said: $(vov_said)"
+after=$(seconds_since "$vov_started")
+read -r kind _ < <(vov_window)
+echo "   shown ${after} s after start, a $kind window"
+[ "$kind" = wayland ] || fail "the window is a $kind window, not a native Wayland one"
+((${after%.*} >= 7)) || fail "the window showed ${after} s after start, expected about 10 s"
+((${after%.*} <= 20)) || fail "the window showed only after ${after} s, expected about 10 s"
+
+step "a panel that comes after that gets the item, and closing the window then only hides it"
+start_host_and_expect_item started
+close_vov_window
+wait_for 20 no_vov_window || fail "closing did not hide the window"
+sleep 0.5
+vov_alive
+sni activate "$item_name" "$item_path" || fail "Activate failed"
+wait_for 20 has_vov_window || fail "Activate showed no window on wayland-egl; vov said: $(vov_said)"
 sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
 wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"

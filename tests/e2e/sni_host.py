@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """A small StatusNotifier panel for the end-to-end test on KWin.
 
-    sni_host.py serve
+    sni_host.py serve [--slow-first-answer SECONDS] [--host-after-first-answer SECONDS]
         Owns org.kde.StatusNotifierWatcher, registers itself as the host, as a panel's
         system tray does, and runs until SIGTERM or SIGINT. It keeps the list of items
-        and drops an item whose bus name goes away.
+        and drops an item whose bus name goes away. As a panel of a loaded or still
+        starting session: --slow-first-answer gives the first answer to whether a host is
+        registered only after SECONDS (answering everything else meanwhile);
+        --host-after-first-answer registers the host only SECONDS after that first answer.
     sni_host.py items
         Prints the registered items, one "BUS_NAME OBJECT_PATH" line each.
     sni_host.py activate BUS_NAME OBJECT_PATH
@@ -94,9 +97,12 @@ def log(text):
 class Watcher(dbus.service.Object):
     """org.kde.StatusNotifierWatcher, with this process as its one host."""
 
-    def __init__(self, bus):
+    def __init__(self, bus, slow_first_answer=0.0, host_after_first_answer=None):
         super().__init__(bus, WatcherPath)
         self.bus = bus
+        self.slow_first_answer = slow_first_answer
+        self.host_after_first_answer = host_after_first_answer  # (seconds, host bus name)
+        self.answered = False  # whether a host is registered, once
         self.items = []  # "bus_name/object/path", in order of registration
         self.hosts = []  # bus names of the registered hosts
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
@@ -156,13 +162,34 @@ class Watcher(dbus.service.Object):
             "ProtocolVersion": dbus.Int32(0),
         }
 
-    @dbus.service.method(PropertiesInterface, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
-        properties = self.properties()
-        if interface not in (WatcherInterface, "") or name not in properties:
-            raise dbus.exceptions.DBusException(
-                f"no property {interface}.{name}", name="org.freedesktop.DBus.Error.UnknownProperty")
-        return properties[name]
+    @dbus.service.method(PropertiesInterface, in_signature="ss", out_signature="v",
+                         async_callbacks=("reply", "error"))
+    def Get(self, interface, name, reply, error):
+        if interface not in (WatcherInterface, "") or name not in self.properties():
+            error(dbus.exceptions.DBusException(
+                f"no property {interface}.{name}", name="org.freedesktop.DBus.Error.UnknownProperty"))
+            return
+        if name != "IsStatusNotifierHostRegistered" or self.answered:
+            reply(self.properties()[name])
+            return
+        self.answered = True
+        from gi.repository import GLib
+
+        def register_host(host):
+            self.add_host(host)
+            return False  # once
+
+        def answer():
+            log(f"first answer to whether a host is registered: {bool(self.hosts)}")
+            reply(self.properties()[name])
+            if self.host_after_first_answer:
+                seconds, host = self.host_after_first_answer
+                GLib.timeout_add(int(seconds * 1000), register_host, host)
+            return False  # once
+
+        if self.slow_first_answer:
+            log(f"answering whether a host is registered in {self.slow_first_answer} s")
+        GLib.timeout_add(int(self.slow_first_answer * 1000), answer)
 
     @dbus.service.method(PropertiesInterface, in_signature="s", out_signature="a{sv}")
     def GetAll(self, interface):
@@ -212,7 +239,7 @@ class Watcher(dbus.service.Object):
             self.changed("IsStatusNotifierHostRegistered")
 
 
-def serve():
+def serve(options):
     import dbus.mainloop.glib
     from gi.repository import GLib
 
@@ -222,10 +249,13 @@ def serve():
     for number in (signal.SIGTERM, signal.SIGINT):
         GLib.unix_signal_add(GLib.PRIORITY_HIGH, number, loop.quit)
 
-    watcher = Watcher(bus)
     host_name = f"org.kde.StatusNotifierHost-{os.getpid()}"
     host = dbus.service.BusName(host_name, bus, do_not_queue=True)
-    watcher.add_host(host_name)
+    host_later = options.get("--host-after-first-answer")
+    watcher = Watcher(bus, options.get("--slow-first-answer", 0.0),
+                      (host_later, host_name) if host_later is not None else None)
+    if host_later is None:
+        watcher.add_host(host_name)
     # The watcher's name last: whoever waits for it finds a host already registered.
     watcher_name = dbus.service.BusName(WatcherName, bus, do_not_queue=True)
     log("serving")
@@ -297,9 +327,20 @@ def command(arguments):
     return 0
 
 
+def serve_options(arguments):
+    """{"--option": seconds} from "--option SECONDS" pairs, or None when they are not such."""
+    known = ("--slow-first-answer", "--host-after-first-answer")
+    if len(arguments) % 2 or any(option not in known for option in arguments[::2]):
+        return None
+    try:
+        return {option: float(value) for option, value in zip(arguments[::2], arguments[1::2])}
+    except ValueError:
+        return None
+
+
 def main(arguments):
-    if arguments == ["serve"]:
-        return serve()
+    if arguments[:1] == ["serve"] and serve_options(arguments[1:]) is not None:
+        return serve(serve_options(arguments[1:]))
     if not arguments:
         print(__doc__, file=sys.stderr)
         return 2
