@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStringList>
 #include <QPaintEvent>
 
 #include "CellTexts.h"
@@ -78,11 +77,6 @@ bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
 
 void TReadingGrid::ReadingsChanged()
 {
-    QStringList rows;
-    for (int row = 0; row < GridRowCount; ++row)
-        rows.append(QString::fromUtf8(RowWords(Readings, row, Language::French)));
-    setAccessibleDescription(rows.join(QLatin1Char('\n')));
-
     // Qt's table event, and a name change for each cell whose words changed: the name
     // change is what the platforms' bridges pass on (AT-SPI clients drop their copy).
     QAccessibleTableModelChangeEvent tableChange(this, QAccessibleTableModelChangeEvent::DataChanged);

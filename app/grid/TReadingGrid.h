@@ -25,7 +25,7 @@ public:
     // Every cell refuses the selection: the grid never highlights anything.
     static bool GridSelectCell(int column, int row);
 
-    // Repaints, and tells screen readers the cells and the five rows as they will show.
+    // Repaints, and tells screen readers that the cells changed, and which.
     void ReadingsChanged();
 
     // What a screen reader says for a cell (CellWords).

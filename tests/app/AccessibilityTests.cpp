@@ -88,6 +88,8 @@ TEST_F(AccessibilityTest, TheGridIsATableOfFiveRowsAndTwoColumnsAndTheWindowIsNa
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.get())->text(QAccessible::Name), "VOV");
     EXPECT_EQ(Grid->role(), QAccessible::Table);
     EXPECT_EQ(Grid->text(QAccessible::Name), QString::fromUtf8("Relev\u00E9s de la station m\u00E9t\u00E9o"));
+    // The cells carry the readings: a description would be read besides them.
+    EXPECT_EQ(Grid->text(QAccessible::Description), "");
     EXPECT_EQ(Grid->tableInterface()->rowCount(), 5);
     EXPECT_EQ(Grid->tableInterface()->columnCount(), 2);
     EXPECT_EQ(Grid->childCount(), 10);

@@ -177,7 +177,7 @@ TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
     EXPECT_FALSE(Rendering(broken).OnlyBackground(Geometry::CellRect(0, 3)));
 
     vov::TReadingGrid grid(broken, nullptr);
-    EXPECT_TRUE(grid.accessibleDescription().contains(QChar(0xFFFD)));
+    EXPECT_TRUE(grid.CellAccessibleText(0, 0).contains(QChar(0xFFFD)));
 }
 
 TEST(GridGeometryTest, CellsAndSquares)
