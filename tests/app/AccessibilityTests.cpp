@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -166,8 +167,8 @@ TEST_F(AccessibilityTest, KeysMoveTheCurrentCellAndChangeNothingOnScreen)
         {Qt::Key_Tab, Qt::NoModifier, 0, 0},   {Qt::Key_PageDown, Qt::NoModifier, 0, 0},
     };
     for (const auto& press : presses) {
-        SCOPED_TRACE(testing::Message()
-                     << "key " << QTest::toString(press.Key) << " to " << press.Row << "," << press.Column);
+        SCOPED_TRACE(QKeySequence(press.Modifiers | press.Key).toString().toStdString() + " to " +
+                     std::to_string(press.Row) + "," + std::to_string(press.Column));
         const std::size_t focusEvents = Events.Of(QAccessible::Focus, Form->ReadingGrid).size();
         const std::pair<int, int> from = FocusedCell();
 
