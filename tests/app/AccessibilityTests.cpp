@@ -1,6 +1,8 @@
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include <QAccessible>
 #include <QApplication>
