@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -119,6 +120,14 @@ void TFormMeteo::closeEvent(QCloseEvent* event)
     hide();
     if (!TrayIcon->IsShown())
         MenuQuitClick();
+}
+
+void TFormMeteo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))  // Escape; on macOS also Command + period
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TFormMeteo::HandleClick()

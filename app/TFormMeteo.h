@@ -64,6 +64,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose: hide, never close
+    // Escape closes the window, as its title bar's button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HandleClick();

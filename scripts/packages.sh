@@ -33,6 +33,10 @@ ensure_packages() {
 # Wayland platform, for Wayland sessions without XWayland.
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxcb1-dev qt6-wayland fonts-dejavu-core fonts-liberation2)
 
+# What the tests build with: GoogleTest, and Qt's private GUI headers, through which the
+# GUI tests turn Qt's accessibility on as a running screen reader does.
+TEST_PACKAGES=(libgtest-dev qt6-base-private-dev)
+
 # What building the .deb (CPack with dpkg-shlibdeps) and checking the desktop entry and
 # the AppStream file with the desktops' own validators need.
 PACKAGING_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
@@ -45,10 +49,12 @@ FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 # The real desktops of the end-to-end tests: X11 with openbox and an XEmbed tray; GNOME
 # Shell and KWin on Wayland with XWayland, StatusNotifier trays (GNOME's AppIndicator
-# extension, a panel of the test's own in Python) driven over D-Bus.
+# extension, a panel of the test's own in Python) driven over D-Bus; the accessibility
+# bus (at-spi2-core) and an AT-SPI client in Python (python3-pyatspi) for the system's
+# /usr/bin/python3.
 DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick
     gnome-shell gnome-shell-extension-appindicator kwin-wayland kwin-style-breeze xwayland
-    dbus libglib2.0-bin python3-dbus python3-gi)
+    dbus libglib2.0-bin python3-dbus python3-gi at-spi2-core python3-pyatspi)
 
 # What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
 MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)

@@ -13,6 +13,15 @@ namespace {
 constexpr int BatteryRow = 2;
 constexpr int ReceptionRow = 4;
 
+// The colours of a squares cell's squares, from left to right, separated by single spaces.
+std::string SquareWords(const StationReadings& readings, int row, Language language)
+{
+    std::string words;
+    for (const StatusColour colour : SquareColours(readings, row))
+        words += (words.empty() ? "" : " ") + std::string(StatusColourName(colour, language));
+    return words;
+}
+
 }  // namespace
 
 StatusColour BatteryColour(const std::string& status)
@@ -105,13 +114,15 @@ std::vector<StatusColour> SquareColours(const StationReadings& readings, int row
 
 std::string RowWords(const StationReadings& readings, int row, Language colourLanguage)
 {
-    std::string words = CellText(readings, 0, row) + "\t";
-    if (!IsSquaresCell(1, row))
-        return words + CellText(readings, 1, row);
-    const std::vector<StatusColour> colours = SquareColours(readings, row);
-    for (std::size_t k = 0; k < colours.size(); ++k)
-        words += (k == 0 ? "" : " ") + std::string(StatusColourName(colours[k], colourLanguage));
-    return words;
+    const std::string right =
+        IsSquaresCell(1, row) ? SquareWords(readings, row, colourLanguage) : CellText(readings, 1, row);
+    return CellText(readings, 0, row) + "\t" + right;
+}
+
+std::string CellWords(const StationReadings& readings, int column, int row)
+{
+    return IsSquaresCell(column, row) ? SquareWords(readings, row, Language::French)
+                                      : CellText(readings, column, row);
 }
 
 }  // namespace vov

@@ -1,14 +1,18 @@
 #include "TReadingGrid.h"
 
+#include <algorithm>
+
+#include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
-#include <QStringList>
 #include <QPaintEvent>
 #include <QToolTip>
 
 #include "AgeText.h"
 #include "CellTexts.h"
 #include "GridGeometry.h"
+#include "ReadingGridAccessible.h"
 
 namespace vov {
 
@@ -70,7 +74,10 @@ void DrawSquares(QPainter& painter, const QRect& cell, const std::vector<StatusC
 TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent)
     : QWidget(parent), Readings(readings), Age(age)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Before anything asks for the grid's interface, which Qt then keeps.
+    QAccessible::installFactory(ReadingGridAccessible::Factory);
+    // Focused by a click or when shown, never by Tab: the grid is no tab stop.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(CellFont());
     setAccessibleName(QStringLiteral("Relev\u00E9s de la station m\u00E9t\u00E9o"));
@@ -84,13 +91,37 @@ bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
 
 void TReadingGrid::ReadingsChanged()
 {
-    QStringList rows;
-    if (Age.Stale())
-        rows.append(QString::fromUtf8(AgeSentence(Age)));
-    for (int row = 0; row < GridRowCount; ++row)
-        rows.append(QString::fromUtf8(RowWords(Readings, row, Language::French)));
-    setAccessibleDescription(rows.join(QLatin1Char('\n')));
+    // Qt's table event, and a name change for each cell whose words changed: the name
+    // change is what the platforms' bridges pass on (AT-SPI clients drop their copy).
+    QAccessibleTableModelChangeEvent tableChange(this, QAccessibleTableModelChangeEvent::DataChanged);
+    tableChange.setFirstRow(0);
+    tableChange.setLastRow(GridRowCount - 1);
+    tableChange.setFirstColumn(0);
+    tableChange.setLastColumn(GridColumnCount - 1);
+    QAccessible::updateAccessibility(&tableChange);
+    for (int row = 0; row < GridRowCount; ++row) {
+        for (int column = 0; column < GridColumnCount; ++column) {
+            const int index = ReadingGridAccessible::CellIndex(column, row);
+            QString text = CellAccessibleText(column, row);
+            if (text == ToldTexts[static_cast<std::size_t>(index)])
+                continue;
+            ToldTexts[static_cast<std::size_t>(index)] = std::move(text);
+            QAccessibleEvent nameChange(this, QAccessible::NameChanged);
+            nameChange.setChild(index);
+            QAccessible::updateAccessibility(&nameChange);
+        }
+    }
+    // Old readings say so first, before a screen reader reaches any cell.
+    setAccessibleDescription(Age.Stale() ? QString::fromUtf8(AgeSentence(Age)) : QString());
     update();
+}
+
+QString TReadingGrid::CellAccessibleText(int column, int row) const
+{
+    std::string words = CellWords(Readings, column, row);
+    if (column == TimeColumn && row == TimeRow && Age.Stale())
+        words += ", " + AgeSentence(Age);
+    return QString::fromUtf8(words);
 }
 
 bool TReadingGrid::event(QEvent* event)
@@ -125,6 +156,64 @@ void TReadingGrid::paintEvent(QPaintEvent* /*event*/)
             painter.restore();
         }
     }
+}
+
+void TReadingGrid::showEvent(QShowEvent* /*event*/)
+{
+    // Every showing starts on the temperature, and the window's keys come to the grid.
+    CurrentColumn_ = 0;
+    CurrentRow_ = 0;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TReadingGrid::focusInEvent(QFocusEvent* /*event*/)
+{
+    // Qt tells of the grid's own focus after this handler: the current cell's focus comes
+    // after it, so that screen readers land on the cell, not on the table. Nothing is
+    // drawn for the focus.
+    QMetaObject::invokeMethod(this, &TReadingGrid::AnnounceCurrentCell, Qt::QueuedConnection);
+}
+
+void TReadingGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    int column = CurrentColumn_;
+    int row = CurrentRow_;
+    switch (event->key()) {
+    case Qt::Key_Up: row = std::max(row - 1, 0); break;
+    case Qt::Key_Down: row = std::min(row + 1, GridRowCount - 1); break;
+    case Qt::Key_Left: column = std::max(column - 1, 0); break;
+    case Qt::Key_Right: column = std::min(column + 1, GridColumnCount - 1); break;
+    // As in tables and spreadsheets: the row's ends, with Control the table's.
+    case Qt::Key_Home:
+        column = 0;
+        row = control ? 0 : row;
+        break;
+    case Qt::Key_End:
+        column = GridColumnCount - 1;
+        row = control ? GridRowCount - 1 : row;
+        break;
+    default: QWidget::keyPressEvent(event); return;  // Escape and the rest go to the window
+    }
+    MoveCurrentCell(column, row);
+}
+
+void TReadingGrid::MoveCurrentCell(int column, int row)
+{
+    if (column == CurrentColumn_ && row == CurrentRow_)
+        return;
+    CurrentColumn_ = column;
+    CurrentRow_ = row;
+    AnnounceCurrentCell();
+}
+
+void TReadingGrid::AnnounceCurrentCell()
+{
+    if (!hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(ReadingGridAccessible::CellIndex(CurrentColumn_, CurrentRow_));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void TReadingGrid::GridDrawCell(QPainter& painter, int column, int row, const QRect& cellRect) const

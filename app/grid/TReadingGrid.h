@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+
+#include <QString>
 #include <QWidget>
 
+#include "CellTexts.h"
 #include "ReadingsAge.h"
 #include "StationReadings.h"
 
@@ -12,6 +16,8 @@ namespace vov {
 // The window's only control: five rows of readings and two rows of transmitter squares,
 // drawn cell by cell from the readings the window holds. Nothing can be selected. Old
 // readings show their time in red, and say how old they are on hovering it.
+// For screen readers it is a table of cells (ReadingGridAccessible) with a current cell
+// that the arrow keys, Home and End move; the current cell is never drawn.
 class TReadingGrid final : public QWidget {
     Q_OBJECT
 
@@ -21,18 +27,33 @@ public:
     // Every cell refuses the selection: the grid never highlights anything.
     static bool GridSelectCell(int column, int row);
 
-    // Repaints, and tells screen readers the five rows as they will show.
+    // Repaints, and tells screen readers that the cells changed, and which.
     void ReadingsChanged();
+
+    // What a screen reader says for a cell (CellWords).
+    QString CellAccessibleText(int column, int row) const;
+
+    int CurrentColumn() const { return CurrentColumn_; }
+    int CurrentRow() const { return CurrentRow_; }
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void GridDrawCell(QPainter& painter, int column, int row, const QRect& cellRect) const;
+    void MoveCurrentCell(int column, int row);
+    void AnnounceCurrentCell();
 
     const StationReadings& Readings;
     const ReadingsAge& Age;
+    int CurrentColumn_ = 0;
+    int CurrentRow_ = 0;
+    // The cells' texts as screen readers were last told them.
+    std::array<QString, GridColumnCount * GridRowCount> ToldTexts;
 };
 
 }  // namespace vov

@@ -120,4 +120,21 @@ TEST(RowWordsTest, SquaresAreNamedFromLeftToRight)
     EXPECT_EQ(vov::RowWords(readings, 2, vov::Language::English), "Pluie 1h : 0.2 mm\t");
 }
 
+TEST(CellWordsTest, TextCellsAsShownAndSquaresCellsAsFrenchColourWords)
+{
+    vov::StationReadings readings = SampleReadings();
+    readings.TransmitterCount = 3;
+    readings.BatteryStatus = {"0", "1", "0"};
+    readings.ReceptionStatus = {"0", "1", "2"};
+    EXPECT_EQ(vov::CellWords(readings, 0, 0), "Temp. : 21.37\xC2\xB0"
+                                              "C");
+    EXPECT_EQ(vov::CellWords(readings, 1, 0), "14h35 ");
+    EXPECT_EQ(vov::CellWords(readings, 0, 4), "Pres : 998 hPa  (\xE2\x86\x97)");
+    EXPECT_EQ(vov::CellWords(readings, 1, 2), "vert rouge vert");
+    EXPECT_EQ(vov::CellWords(readings, 1, 4), "vert orange rouge");
+    readings.TransmitterCount = 0;
+    EXPECT_EQ(vov::CellWords(readings, 1, 2), "");
+    EXPECT_EQ(vov::CellWords(readings, 1, 4), "");
+}
+
 }  // namespace

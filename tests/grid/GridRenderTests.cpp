@@ -184,7 +184,7 @@ TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
 
     const vov::ReadingsAge fresh;
     vov::TReadingGrid grid(broken, fresh, nullptr);
-    EXPECT_TRUE(grid.accessibleDescription().contains(QChar(0xFFFD)));
+    EXPECT_TRUE(grid.CellAccessibleText(0, 0).contains(QChar(0xFFFD)));
 }
 
 vov::ReadingsAge OldAge()
@@ -243,6 +243,8 @@ TEST(GridRenderTest, OldReadingsSayTheirAgeOverTheTimeCellAndToScreenReaders)
         grid.resize(220, 92);
         grid.show();
         EXPECT_EQ(grid.accessibleDescription().contains(sentence), isOld);
+        EXPECT_EQ(grid.CellAccessibleText(1, 0),
+                  QStringLiteral("14h35 ") + (isOld ? ", " + sentence : QString()));
 
         const QRect time = Geometry::CellRect(1, 0).translated(Geometry::FrameWidth, Geometry::FrameWidth);
         for (const QPoint& at : {Geometry::CellRect(0, 0).center(), time.center()}) {
