@@ -1,24 +1,16 @@
 #include "LoadReadings.h"
-
-#include <ctime>
-
+#include "ReadingsAge.h"
 #include "StationError.h"
 
 namespace vov {
 
 std::chrono::year_month_day LocalToday()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    const bool converted = localtime_s(&local, &now) == 0;
-#else
-    const bool converted = localtime_r(&now, &local) != nullptr;
-#endif
-    if (now == static_cast<std::time_t>(-1) || !converted) {
+    const std::optional<LocalDateTime> now = ToLocalDateTime(std::chrono::system_clock::now());
+    if (!now) {
         throw StationError("Invalid date");
     }
-    return std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+    return std::chrono::year{now->Year} / now->Month / now->Day;
 }
 
 }  // namespace vov

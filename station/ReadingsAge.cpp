@@ -16,12 +16,12 @@ ReadingsAge JudgeAge(FileTime lastWrite, FileTime now)
 {
     ReadingsAge age;
     age.Age = LogAge(lastWrite, now);
-    age.LastWrite = ToLocalDateTime(lastWrite);
-    age.LastWriteThisYear = age.LastWrite.Year == ToLocalDateTime(now).Year;
+    age.LastWrite = ToLocalDateTime(lastWrite).value_or(LocalDateTime{});
+    age.LastWriteThisYear = age.LastWrite.Year == ToLocalDateTime(now).value_or(LocalDateTime{}).Year;
     return age;
 }
 
-LocalDateTime ToLocalDateTime(FileTime moment)
+std::optional<LocalDateTime> ToLocalDateTime(FileTime moment)
 {
     const std::time_t time = std::chrono::system_clock::to_time_t(moment);
     std::tm local{};
@@ -31,9 +31,9 @@ LocalDateTime ToLocalDateTime(FileTime moment)
     const bool converted = localtime_r(&time, &local) != nullptr;
 #endif
     if (!converted) {
-        return {};
+        return std::nullopt;
     }
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
 }  // namespace vov

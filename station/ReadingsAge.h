@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "ReadableFile.h"
 
@@ -37,7 +38,7 @@ std::chrono::seconds LogAge(FileTime lastWrite, FileTime now);
 // The age of readings that come from a log last written at `lastWrite`, seen at `now`.
 ReadingsAge JudgeAge(FileTime lastWrite, FileTime now);
 
-// `moment` on the local clock; the Unix epoch when the system cannot convert it.
-LocalDateTime ToLocalDateTime(FileTime moment);
+// `moment` on the local clock; none when the system cannot convert it.
+std::optional<LocalDateTime> ToLocalDateTime(FileTime moment);
 
 }  // namespace vov

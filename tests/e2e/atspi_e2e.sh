@@ -29,29 +29,17 @@ trap cleanup EXIT
 
 source "$here/common.sh"
 
-for tool in Xvfb openbox trayer xdotool xwininfo import compare dbus-send; do
+source "$here/x11_desktop.sh"
+for tool in compare dbus-send; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     fail "python3-pyatspi is not installed (the test command installs it)"
 
 # --- the desktop and its accessibility bus ----------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-background+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-background+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >"$work/trayer.log" 2>&1 &
-background+=($!)
-wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start: $(cat "$work/trayer.log")"
-panel=$(xdotool search --name '^panel$' | head -n 1)
+start_desktop
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+start_tray
 
 # The session bus starts at-spi2-core's bus launcher when asked for the accessibility bus,
 # as in a desktop session. Accessibility is turned on before vov starts, as a desktop's
@@ -72,11 +60,7 @@ printf '123456\r\n' >"$station/ConfigConsole.txt"
 vov_pid=$!
 background+=($vov_pid)
 
-tray_icon() { xwininfo -tree -id "$panel" 2>/dev/null | awk '/"vov"/ { print $1; exit }'; }
-has_tray_icon() { [ -n "$(tray_icon)" ]; }
-visible_window() { xdotool search --onlyvisible --name '^VOV$' 2>/dev/null | head -n 1; }
-has_visible_window() { [ -n "$(visible_window)" ]; }
-click_sun() { xdotool mousemove --window "$(tray_icon)" 8 8 click 1; }
+has_visible_window() { [ -n "$(visible_window '^VOV$')" ]; }
 alive() { kill -0 "$vov_pid" 2>/dev/null || fail "vov ended: $(cat "$work/vov.out")"; }
 
 # read_table ROW COLUMN TEXT...: the table holds the ten texts and the cell at ROW,COLUMN
@@ -88,7 +72,7 @@ read_table() {
 wait_for 20 has_tray_icon || fail "the icon did not dock in the tray: $(cat "$work/vov.out")"
 
 step "after a click on the sun, the table, its ten cells and the first one focused"
-click_sun
+click_icon 1
 wait_for 20 has_visible_window || fail "a click on the sun showed no window"
 first=(
     "Temp. : 21.37°C" "14h35 "
@@ -98,10 +82,10 @@ first=(
     "Pres : 1013 hPa  (↗)" "vert orange"
 )
 read_table 0 0 "${first[@]}"
-import -window "$(visible_window)" "$work/before-keys.png"
+import -window "$(visible_window '^VOV$')" "$work/before-keys.png"
 
 step "the arrow keys, Home and End move the focused cell and nothing on screen"
-window=$(visible_window)
+window=$(visible_window '^VOV$')
 for move in "Down 1 0" "End 1 1" "ctrl+End 4 1" "Home 4 0" "Up 3 0" "ctrl+Home 0 0" "Right 0 1"; do
     read -r key row column <<<"$move"
     xdotool key "$key"
@@ -114,7 +98,7 @@ cp "$work/after-keys.png" "$shots/vov-window-atspi.png"
 
 step "a refresh with a new record gives the cells the new values"
 add_record "$station" 14:40 -3.5 "1;1;0;0"
-click_sun
+click_icon 1
 read_table 0 1 \
     "Temp. : -3.5°C" "14h40 " \
     "Hum. : 56 %" "Batteries :" \
@@ -130,7 +114,7 @@ alive
 
 step "the next click shows the window on its first cell again, with the values of the log"
 add_record "$station" 14:45 7.25 "0;0;1;1"
-click_sun
+click_icon 1
 wait_for 20 has_visible_window || fail "the click showed no window"
 read_table 0 0 "Temp. : 7.25°C" "14h45 " "${first[@]:2}"
 alive
