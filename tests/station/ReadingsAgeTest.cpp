@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,11 @@ const AgeCase AgeCases[] = {
     {"SecondInTheFuture", -1s, 0s, false},
     {"DayInTheFuture", -24h, 0s, false},
 };
+
+void PrintTo(const AgeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReadingsAgeTest : public testing::TestWithParam<AgeCase> {};
 
