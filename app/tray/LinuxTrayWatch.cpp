@@ -2,40 +2,35 @@
 
 namespace vov {
 
-namespace {
-
-// How long an X11 tray waits for a StatusNotifier host to register, when one may come.
-constexpr int HostGraceMilliseconds = 1000;
-
-}  // namespace
-
-LinuxTrayWatch::LinuxTrayWatch()
+LinuxTrayWatch::LinuxTrayWatch(std::unique_ptr<HostAnswers> hosts, std::unique_ptr<XEmbedPresence> xembed,
+                               std::chrono::milliseconds hostGrace)
+    : Hosts(std::move(hosts)), XEmbed(std::move(xembed))
 {
     HostGrace.setSingleShot(true);
-    HostGrace.setInterval(HostGraceMilliseconds);
+    HostGrace.setInterval(hostGrace);
     connect(&HostGrace, &QTimer::timeout, this, [this] {
         GraceOver = true;
         Reconsider();
     });
-    connect(&Hosts, &StatusNotifierHosts::Changed, this, &LinuxTrayWatch::Reconsider);
-    connect(&XEmbed, &XEmbedTray::Appeared, this, &LinuxTrayWatch::XEmbedTrayAppeared);
-    XEmbedAtStartUp = XEmbed.Present();
+    connect(Hosts.get(), &HostAnswers::Changed, this, &LinuxTrayWatch::Reconsider);
+    connect(XEmbed.get(), &XEmbedPresence::Appeared, this, &LinuxTrayWatch::XEmbedTrayAppeared);
+    XEmbedAtStartUp = XEmbed->Present();
     if (XEmbedAtStartUp)
         HostGrace.start();
     else
-        XEmbed.WaitForTray();
+        XEmbed->WaitForTray();
     Reconsider();  // without a session bus, an X11 tray is offered at once
 }
 
 TrayKind LinuxTrayWatch::Offered() const
 {
-    return ChooseLinuxTray(Hosts.Answer(), {XEmbed.Present(), XEmbedAtStartUp, GraceOver});
+    return ChooseLinuxTray(Hosts->Answer(), {XEmbed->Present(), XEmbedAtStartUp, GraceOver});
 }
 
 bool LinuxTrayWatch::Present(TrayKind kind) const
 {
-    return (kind == TrayKind::StatusNotifier && Hosts.Present()) ||
-           (kind == TrayKind::XEmbed && XEmbed.Present());
+    return (kind == TrayKind::StatusNotifier && Hosts->Answer() == HostAnswer::Host) ||
+           (kind == TrayKind::XEmbed && XEmbed->Present());
 }
 
 void LinuxTrayWatch::XEmbedTrayAppeared()
@@ -51,7 +46,7 @@ void LinuxTrayWatch::Reconsider()
         return;
     // Qt takes it from here, and follows the tray it picked as it goes and comes back:
     // nothing more to look or wait for.
-    XEmbed.StopWaiting();
+    XEmbed->StopWaiting();
     if (HostGrace.isActive()) {
         HostGrace.stop();
         GraceOver = true;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+
 #include <QTimer>
 
-#include "StatusNotifierHosts.h"
+#include "HostAnswers.h"
 #include "TrayAvailability.h"
-#include "XEmbedTray.h"
+#include "XEmbedPresence.h"
 
 namespace vov {
 
@@ -15,7 +18,10 @@ class LinuxTrayWatch final : public TrayAvailability {
     Q_OBJECT
 
 public:
-    LinuxTrayWatch();
+    // hostGrace: how long an X11 tray waits for a StatusNotifier host to register, when
+    // one may come.
+    LinuxTrayWatch(std::unique_ptr<HostAnswers> hosts, std::unique_ptr<XEmbedPresence> xembed,
+                   std::chrono::milliseconds hostGrace = std::chrono::seconds{1});
 
     TrayKind Offered() const override;
     bool Present(TrayKind kind) const override;
@@ -24,8 +30,8 @@ private:
     void XEmbedTrayAppeared();
     void Reconsider();
 
-    StatusNotifierHosts Hosts;
-    XEmbedTray XEmbed;
+    std::unique_ptr<HostAnswers> Hosts;
+    std::unique_ptr<XEmbedPresence> XEmbed;
     QTimer HostGrace;
     bool XEmbedAtStartUp = false;
     bool GraceOver = false;

@@ -28,7 +28,7 @@ int DefaultScreen()
 
 }  // namespace
 
-XEmbedTray::XEmbedTray(QObject* parent) : QObject(parent)
+XEmbedTray::XEmbedTray(QObject* parent) : XEmbedPresence(parent)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
