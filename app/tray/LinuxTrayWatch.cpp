@@ -13,12 +13,10 @@ LinuxTrayWatch::LinuxTrayWatch(std::unique_ptr<HostAnswers> hosts, std::unique_p
         Reconsider();
     });
     connect(Hosts.get(), &HostAnswers::Changed, this, &LinuxTrayWatch::Reconsider);
-    connect(XEmbed.get(), &XEmbedPresence::Appeared, this, &LinuxTrayWatch::XEmbedTrayAppeared);
+    connect(XEmbed.get(), &XEmbedPresence::Changed, this, &LinuxTrayWatch::XEmbedTrayChanged);
     XEmbedAtStartUp = XEmbed->Present();
     if (XEmbedAtStartUp)
         HostGrace.start();
-    else
-        XEmbed->WaitForTray();
     Reconsider();  // without a session bus, an X11 tray is offered at once
 }
 
@@ -33,20 +31,25 @@ bool LinuxTrayWatch::Present(TrayKind kind) const
            (kind == TrayKind::XEmbed && XEmbed->Present());
 }
 
-void LinuxTrayWatch::XEmbedTrayAppeared()
+void LinuxTrayWatch::XEmbedTrayChanged()
 {
-    // Qt's own icon follows an XEmbed tray that goes and comes back, so one report does.
-    if (!GraceOver && !HostGrace.isActive())
+    // A tray that comes may come with a panel whose host follows: it waits for one anew,
+    // whatever the trays before it waited. One that goes ends its wait.
+    XEmbedAtStartUp = false;
+    GraceOver = false;
+    if (XEmbed->Present())
         HostGrace.start();
+    else
+        HostGrace.stop();
+    Reconsider();
 }
 
 void LinuxTrayWatch::Reconsider()
 {
     if (Offered() == TrayKind::None)
         return;
-    // Qt takes it from here, and follows the tray it picked as it goes and comes back:
-    // nothing more to look or wait for.
-    XEmbed->StopWaiting();
+    // A tray is offered: no more waiting for a host. The icon is made on the first such
+    // news (the later ones find it made), and Qt's icon then follows its own tray.
     if (HostGrace.isActive()) {
         HostGrace.stop();
         GraceOver = true;

@@ -12,8 +12,10 @@
 namespace vov {
 
 // The trays of Linux desktops: a StatusNotifier host (any platform) or an XEmbed tray
-// (X11 only), offered as ChooseLinuxTray says. Once a tray is offered, nothing wakes the
-// program up any more but the desktop's own news.
+// (X11 only), offered as ChooseLinuxTray says, and followed as they come and go for as
+// long as the program runs, so that a panel that starts late or restarts, at any moment,
+// gets the icon. Nothing wakes the program up but the desktop's own news and, after an
+// X11 tray comes, its wait for a host.
 class LinuxTrayWatch final : public TrayAvailability {
     Q_OBJECT
 
@@ -27,14 +29,14 @@ public:
     bool Present(TrayKind kind) const override;
 
 private:
-    void XEmbedTrayAppeared();
+    void XEmbedTrayChanged();
     void Reconsider();
 
     std::unique_ptr<HostAnswers> Hosts;
     std::unique_ptr<XEmbedPresence> XEmbed;
     QTimer HostGrace;
-    bool XEmbedAtStartUp = false;
-    bool GraceOver = false;
+    bool XEmbedAtStartUp = false;  // the X11 tray there now was there at start-up
+    bool GraceOver = false;        // the X11 tray there now has waited for a host
 };
 
 }  // namespace vov

@@ -4,7 +4,7 @@
 
 namespace vov {
 
-// Whether the X11 display has an XEmbed system tray, and news of one that comes.
+// Whether the X11 display has an XEmbed system tray, as trays come and go.
 class XEmbedPresence : public QObject {
     Q_OBJECT
 
@@ -13,12 +13,9 @@ public:
 
     virtual bool Present() const = 0;
 
-    // Looks for a tray until one is there, then reports it once.
-    virtual void WaitForTray() = 0;
-    virtual void StopWaiting() = 0;
-
 signals:
-    void Appeared();
+    // A tray came where there was none, or the tray went.
+    void Changed();
 };
 
 }  // namespace vov
