@@ -10,13 +10,10 @@ namespace vov {
 
 // The XEmbed system tray of the X11 display the program runs on: the owner of the
 // _NET_SYSTEM_TRAY_Sn selection. Only on Qt's xcb platform; elsewhere never present.
-//
-// The X server tells of each new owner and of an owner's window or client going away
-// (XFixes selection events, on Qt's own connection), so nothing is asked twice and nothing
-// wakes the program up while no tray comes or goes. XFixes keeps its own list of who
-// follows which selection: the event masks of the root window and of the tray's window,
-// which Qt sets for itself, stay as Qt wants them. An X server without XFixes (none still
-// in use) tells nothing: the tray stays as it was at start-up.
+// The X server reports each new owner and an owner's going (XFixes selection events, on
+// Qt's own connection): nothing is polled, and XFixes' own subscription leaves alone the
+// event masks that Qt sets on the root and tray windows. Without XFixes (no X server in
+// use lacks it) the tray stays as it was found at start-up.
 class XEmbedTray final : public XEmbedPresence, private QAbstractNativeEventFilter {
     Q_OBJECT
 
