@@ -1,3 +1,5 @@
+#include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -97,9 +99,129 @@ TEST_F(AccessibilityTest, TheGridIsATableOfFiveRowsAndTwoColumnsAndTheWindowIsNa
     EXPECT_EQ(Grid->tableInterface()->columnCount(), 2);
     EXPECT_EQ(Grid->childCount(), 10);
     EXPECT_EQ(Grid->tableInterface()->selectedCellCount(), 0);
-    EXPECT_EQ(Grid->tableInterface()->cellAt(5, 0), nullptr);
-    EXPECT_EQ(Grid->tableInterface()->cellAt(0, 2), nullptr);
     EXPECT_EQ(Grid->child(10), nullptr);
+}
+
+// Rows, columns and child indices that any client on the accessibility bus may send.
+const int HostileRows[] = {-1, 5, 6, 1000000, INT_MIN, INT_MIN + 1, INT_MAX};
+const int HostileColumns[] = {-1, 2, 3, 1000000, INT_MIN, INT_MAX};
+const int HostileIndices[] = {-1, 10, 11, 1000000, INT_MIN, INT_MAX};
+
+// The rows and columns of a question about one cell, at least one of them outside.
+std::vector<std::pair<int, int>> HostileCells()
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const int row : HostileRows)
+        for (const int column : {0, 1})
+            cells.emplace_back(row, column);
+    for (const int column : HostileColumns)
+        for (const int row : {0, 4})
+            cells.emplace_back(row, column);
+    for (const int row : HostileRows)
+        for (const int column : HostileColumns)
+            cells.emplace_back(row, column);
+    return cells;
+}
+
+// Qt's AT-SPI bridge asks for cellAt(row, column)->tableCellInterface() and uses both
+// unchecked (GetRowColumnExtentsAtIndex, GetColumnExtentAt, GetRowExtentAt, IsSelected):
+// outside the table the answer must be a cell that says it is none.
+TEST_F(AccessibilityTest, EveryQuestionOutsideTheTableGetsACellThatIsNone)
+{
+    QAccessibleTableInterface* table = Grid->tableInterface();
+    for (const auto& [row, column] : HostileCells()) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+        QAccessibleInterface* none = table->cellAt(row, column);
+        ASSERT_NE(none, nullptr);
+        ASSERT_NE(none->tableCellInterface(), nullptr);
+        // The bridge's own expressions.
+        EXPECT_EQ(table->cellAt(row, column)->tableCellInterface()->columnExtent(), 0);
+        EXPECT_EQ(table->cellAt(row, column)->tableCellInterface()->rowExtent(), 0);
+        EXPECT_FALSE(table->cellAt(row, column)->tableCellInterface()->isSelected());
+
+        QAccessibleTableCellInterface* cell = none->tableCellInterface();
+        EXPECT_EQ(cell->rowIndex(), -1);
+        EXPECT_EQ(cell->columnIndex(), -1);
+        EXPECT_TRUE(cell->rowHeaderCells().isEmpty());
+        EXPECT_TRUE(cell->columnHeaderCells().isEmpty());
+        EXPECT_EQ(cell->table(), nullptr);
+        EXPECT_FALSE(none->isValid());
+        EXPECT_TRUE(none->state().invalid);
+        EXPECT_EQ(none->role(), QAccessible::NoRole);
+        EXPECT_EQ(none->text(QAccessible::Name), "");
+        EXPECT_EQ(none->parent(), nullptr);
+        EXPECT_EQ(none->childCount(), 0);
+        EXPECT_EQ(none->child(0), nullptr);
+        EXPECT_EQ(none->window(), nullptr);
+        // GetIndexAt: the table's index of what cellAt() gave.
+        EXPECT_EQ(Grid->indexOfChild(none), -1);
+    }
+    // GetRowColumnExtentsAtIndex: the cell at index / columns, index % columns.
+    const int columns = table->columnCount();
+    for (const int index : HostileIndices) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        QAccessibleTableCellInterface* cell =
+            table->cellAt(index / columns, index % columns)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(std::tuple(cell->rowIndex(), cell->columnIndex(), cell->rowExtent(), cell->columnExtent()),
+                  std::tuple(-1, -1, 0, 0));
+        EXPECT_EQ(Grid->child(index), nullptr);  // GetRowAtIndex, GetColumnAtIndex, GetChildAtIndex
+    }
+    for (int index = 0; index < 10; ++index) {
+        QAccessibleTableCellInterface* cell =
+            table->cellAt(index / columns, index % columns)->tableCellInterface();
+        EXPECT_EQ(std::tuple(cell->rowIndex(), cell->columnIndex(), cell->rowExtent(), cell->columnExtent()),
+                  std::tuple(index / 2, index % 2, 1, 1));
+    }
+    // The table-wide questions about rows and columns.
+    for (const int row : HostileRows) {
+        EXPECT_EQ(table->rowDescription(row), "");
+        EXPECT_FALSE(table->isRowSelected(row));
+    }
+    for (const int column : HostileColumns) {
+        EXPECT_EQ(table->columnDescription(column), "");
+        EXPECT_FALSE(table->isColumnSelected(column));
+    }
+    // The real cells are as they were.
+    EXPECT_EQ(Cell(4, 1)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[4][1]));
+    EXPECT_EQ(Grid->indexOfChild(Cell(4, 1)), 9);
+    // One object for them all.
+    EXPECT_EQ(table->cellAt(INT_MAX, INT_MAX), table->cellAt(-1, -1));
+}
+
+TEST_F(AccessibilityTest, NothingCanBeSelected)
+{
+    ClickTheSun();
+    QAccessibleTableInterface* table = Grid->tableInterface();
+    std::vector<int> rows(std::begin(HostileRows), std::end(HostileRows));
+    std::vector<int> columns(std::begin(HostileColumns), std::end(HostileColumns));
+    for (int k = 0; k < 5; ++k)
+        rows.push_back(k);
+    columns.insert(columns.end(), {0, 1});
+    for (const int row : rows) {
+        EXPECT_FALSE(table->selectRow(row)) << "row " << row;
+        EXPECT_FALSE(table->unselectRow(row)) << "row " << row;
+    }
+    for (const int column : columns) {
+        EXPECT_FALSE(table->selectColumn(column)) << "column " << column;
+        EXPECT_FALSE(table->unselectColumn(column)) << "column " << column;
+    }
+
+    EXPECT_EQ(table->selectedCellCount(), 0);
+    EXPECT_TRUE(table->selectedCells().isEmpty());
+    EXPECT_EQ(table->selectedRowCount(), 0);
+    EXPECT_EQ(table->selectedColumnCount(), 0);
+    EXPECT_TRUE(table->selectedRows().isEmpty());
+    EXPECT_TRUE(table->selectedColumns().isEmpty());
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(table->isRowSelected(row));
+        for (int column = 0; column < 2; ++column) {
+            EXPECT_FALSE(Cell(row, column)->tableCellInterface()->isSelected());
+            EXPECT_FALSE(Cell(row, column)->state().selected);
+        }
+    }
+    EXPECT_FALSE(table->isColumnSelected(0));
+    EXPECT_FALSE(table->isColumnSelected(1));
 }
 
 TEST_F(AccessibilityTest, EachCellReadsWhatItShowsWithTheSquaresInWords)

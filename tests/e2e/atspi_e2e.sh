@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reads the real vov as a screen reader does: an X desktop (Xvfb, openbox, trayer), the
 # accessibility bus of at-spi2-core with accessibility turned on, and an AT-SPI client
-# (atspi_reader.py) that reads the window's table after a click on the sun, after the
-# arrow keys, after a refresh with a new record and after Escape and a new click.
+# (atspi_reader.py) that reads the window's table after a click on the sun, after questions
+# about cells outside it, after the arrow keys, after a refresh with a new record and after
+# Escape and a new click.
 # usage: atspi_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
@@ -81,6 +82,11 @@ first=(
     "Vent : 12 km/h (NNO)" "Réceptions :"
     "Pres : 1013 hPa  (↗)" "vert orange"
 )
+read_table 0 0 "${first[@]}"
+
+step "questions about rows, columns and cells outside the table: sensible answers, and vov lives on"
+/usr/bin/python3 "$here/atspi_reader.py" --hostile || fail "wrong answers to questions outside the table (above)"
+alive
 read_table 0 0 "${first[@]}"
 import -window "$(visible_window '^VOV$')" "$work/before-keys.png"
 
