@@ -84,11 +84,6 @@ TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& a
     ReadingsChanged();
 }
 
-bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
-{
-    return false;
-}
-
 void TReadingGrid::ReadingsChanged()
 {
     // Qt's table event, and a name change for each cell whose words changed: the name

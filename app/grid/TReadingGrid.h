@@ -24,9 +24,6 @@ class TReadingGrid final : public QWidget {
 public:
     TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent);
 
-    // Every cell refuses the selection: the grid never highlights anything.
-    static bool GridSelectCell(int column, int row);
-
     // Repaints, and tells screen readers that the cells changed, and which.
     void ReadingsChanged();
 

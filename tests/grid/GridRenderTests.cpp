@@ -270,13 +270,6 @@ TEST(GridGeometryTest, CellsAndSquares)
     EXPECT_TRUE(Geometry::SquareRects(QRect(120, 36, 78, 18), 0).isEmpty());
 }
 
-TEST(GridSelectCellTest, RefusesEveryCell)
-{
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 2; ++column)
-            EXPECT_FALSE(vov::TReadingGrid::GridSelectCell(column, row));
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
