@@ -36,7 +36,7 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     }
     setWindowTitle(QStringLiteral("VOV"));
 
-    ReadingGrid = new TReadingGrid(Readings, Age, this);
+    ReadingGrid = new TReadingGrid(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ReadingGrid);
@@ -95,7 +95,7 @@ void TFormMeteo::ReadingsRead()
 {
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
-    ReadingGrid->ReadingsChanged();
+    ReadingGrid->ShowReadings(Readings, Age);
 }
 
 void TFormMeteo::TrayIconClick()

@@ -71,8 +71,7 @@ void DrawSquares(QPainter& painter, const QRect& cell, const std::vector<StatusC
 
 }  // namespace
 
-TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent)
-    : QWidget(parent), Readings(readings), Age(age)
+TReadingGrid::TReadingGrid(QWidget* parent) : QWidget(parent)
 {
     // Before anything asks for the grid's interface, which Qt then keeps.
     QAccessible::installFactory(ReadingGridAccessible::Factory);
@@ -81,6 +80,13 @@ TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& a
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(CellFont());
     setAccessibleName(QStringLiteral("Relev\u00E9s de la station m\u00E9t\u00E9o"));
+    ReadingsChanged();
+}
+
+void TReadingGrid::ShowReadings(const StationReadings& readings, const ReadingsAge& age)
+{
+    Readings = readings;
+    Age = age;
     ReadingsChanged();
 }
 

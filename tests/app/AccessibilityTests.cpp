@@ -1,3 +1,4 @@
+#include <chrono>
 #include <climits>
 #include <iterator>
 #include <memory>
@@ -371,6 +372,66 @@ TEST_F(AccessibilityTest, ShowingTheWindowAgainStartsOnTheFirstCell)
     EXPECT_TRUE(Form->ReadingGrid->hasFocus());
     EXPECT_EQ(LastAnnouncedCell(), std::pair(0, 0));
     EXPECT_EQ(FocusedCell(), std::pair(0, 0));
+}
+
+// The grid draws and reads its own copy of the readings, given at each reading of the log.
+TEST_F(AccessibilityTest, TheGridHoldsWhatTheLastReadingGaveIt)
+{
+    ClickTheSun();
+    const QImage shown = Form->ReadingGrid->grab().toImage();
+
+    Form->Readings.Temperature = "99";
+    Form->Age.Age = std::chrono::hours{5};
+    Form->ReadingGrid->update();
+
+    EXPECT_EQ(Cell(0, 0)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][0]));
+    EXPECT_EQ(Cell(0, 1)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][1]));
+    EXPECT_EQ(Form->ReadingGrid->grab().toImage(), shown);
+
+    Form->TrayIconClick();  // the log again, unchanged
+    EXPECT_EQ(Cell(0, 0)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][0]));
+}
+
+// A window destroyed while shown hides its grid after its own fields are gone, and tells
+// assistive technology so; a bridge may then ask the cells for their words. Values long
+// enough to live on the heap show a read of freed memory (and AddressSanitizer names it).
+TEST(GridDestructionTest, TheCellsStillHaveTheirWordsWhileTheWindowIsDestroyed)
+{
+    FormHarness harness;
+    harness.Folder.WriteStationId("123456");
+    LoggedValues logged;
+    logged.Temperature = "21.370000000000000000000000000001";
+    logged.WindDirection = "Nord-Nord-Ouest-en-rafales-tournantes";
+    harness.Folder.WriteLog(logged);
+    AccessibleEvents events;
+    auto form = harness.Build();
+    form->TrayIconClick();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QCoreApplication::processEvents();
+    const std::string temperature = "Temp. : 21.370000000000000000000000000001\u00B0C";
+    const std::string wind = "Vent : 12 km/h (Nord-Nord-Ouest-en-rafales-tournantes)";
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form->ReadingGrid);
+    ASSERT_EQ(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).toStdString(), temperature);
+
+    const QObject* grid = form->ReadingGrid;
+    std::vector<std::string> heard;
+    events.WhileTelling = [&](QAccessibleEvent* event) {
+        if (event->object() != grid)
+            return;
+        QAccessibleTableInterface* cells = event->accessibleInterface()->tableInterface();
+        if (!cells)
+            return;
+        heard.push_back(cells->cellAt(0, 0)->text(QAccessible::Name).toStdString());
+        heard.push_back(cells->cellAt(3, 0)->text(QAccessible::Name).toStdString());
+    };
+    form.reset();
+    events.WhileTelling = nullptr;
+
+    ASSERT_FALSE(heard.empty()) << "nothing told of the grid while the window was destroyed";
+    for (std::size_t k = 0; k < heard.size(); k += 2) {
+        EXPECT_EQ(heard[k], temperature);
+        EXPECT_EQ(heard[k + 1], wind);
+    }
 }
 
 // Escape closes the window: hidden while the tray shows the sun, the end of the program

@@ -40,9 +40,9 @@ vov::StationReadings Readings(std::vector<std::string> batteries, std::vector<st
 // The grid as the window shows it, 220 x 92, in grid coordinates (inside the frame).
 class Rendering {
 public:
-    explicit Rendering(const vov::StationReadings& readings, const vov::ReadingsAge& age = {})
-        : Age(age), Grid(readings, Age, nullptr)
+    explicit Rendering(const vov::StationReadings& readings, const vov::ReadingsAge& age = {}) : Grid(nullptr)
     {
+        Grid.ShowReadings(readings, age);
         Grid.resize(220, 92);
         Image = Grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -64,7 +64,6 @@ public:
     }
 
 private:
-    vov::ReadingsAge Age;
     vov::TReadingGrid Grid;
     QImage Image;
 };
@@ -183,7 +182,8 @@ TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
     EXPECT_FALSE(Rendering(broken).OnlyBackground(Geometry::CellRect(0, 3)));
 
     const vov::ReadingsAge fresh;
-    vov::TReadingGrid grid(broken, fresh, nullptr);
+    vov::TReadingGrid grid(nullptr);
+    grid.ShowReadings(broken, fresh);
     EXPECT_TRUE(grid.CellAccessibleText(0, 0).contains(QChar(0xFFFD)));
 }
 
@@ -239,7 +239,8 @@ TEST(GridRenderTest, OldReadingsSayTheirAgeOverTheTimeCellAndToScreenReaders)
     // Tooltips only show, never hide at once: the one case that shows one comes last.
     for (const vov::ReadingsAge* age : {&fresh, &old}) {
         const bool isOld = age == &old;
-        vov::TReadingGrid grid(readings, *age, nullptr);
+        vov::TReadingGrid grid(nullptr);
+        grid.ShowReadings(readings, *age);
         grid.resize(220, 92);
         grid.show();
         EXPECT_EQ(grid.accessibleDescription().contains(sentence), isOld);
