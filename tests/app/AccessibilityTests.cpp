@@ -24,7 +24,7 @@ namespace {
 // The fixture log's cells as a screen reader reads them, row by row; its transmitters
 // have battery 0, 1, 0 and reception 0, 1, 2.
 const char* const FixtureCells[5][2] = {
-    {"Temp. : 21.37\u00B0C", "14h35 "},
+    {"Temp. : 21.37\u00B0C", "14h35"},
     {"Hum. : 56 %", "Batteries :"},
     {"Pluie 1h : 0.2 mm", "vert rouge vert"},
     {"Vent : 12 km/h (NNO)", "R\u00E9ceptions :"},

@@ -76,7 +76,7 @@ step "after a click on the sun, the table, its ten cells and the first one focus
 click_icon 1
 wait_for 20 has_visible_window || fail "a click on the sun showed no window"
 first=(
-    "Temp. : 21.37°C" "14h35 "
+    "Temp. : 21.37°C" "14h35"
     "Hum. : 56 %" "Batteries :"
     "Pluie 1h : 0.2 mm" "vert rouge"
     "Vent : 12 km/h (NNO)" "Réceptions :"
@@ -106,7 +106,7 @@ step "a refresh with a new record gives the cells the new values"
 add_record "$station" 14:40 -3.5 "1;1;0;0"
 click_icon 1
 read_table 0 1 \
-    "Temp. : -3.5°C" "14h40 " \
+    "Temp. : -3.5°C" "14h40" \
     "Hum. : 56 %" "Batteries :" \
     "Pluie 1h : 0.2 mm" "rouge vert" \
     "Vent : 12 km/h (NNO)" "Réceptions :" \
@@ -122,5 +122,5 @@ step "the next click shows the window on its first cell again, with the values o
 add_record "$station" 14:45 7.25 "0;0;1;1"
 click_icon 1
 wait_for 20 has_visible_window || fail "the click showed no window"
-read_table 0 0 "Temp. : 7.25°C" "14h45 " "${first[@]:2}"
+read_table 0 0 "Temp. : 7.25°C" "14h45" "${first[@]:2}"
 alive

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -244,8 +245,9 @@ TEST(GridRenderTest, OldReadingsSayTheirAgeOverTheTimeCellAndToScreenReaders)
         grid.resize(220, 92);
         grid.show();
         EXPECT_EQ(grid.accessibleDescription().contains(sentence), isOld);
-        EXPECT_EQ(grid.CellAccessibleText(1, 0),
-                  QStringLiteral("14h35 ") + (isOld ? ", " + sentence : QString()));
+        // The time, a comma, the sentence: no space before the comma.
+        EXPECT_EQ(grid.CellAccessibleText(1, 0).toStdString(),
+                  "14h35" + (isOld ? ", " + std::string(OldSentence) : std::string()));
 
         const QRect time = Geometry::CellRect(1, 0).translated(Geometry::FrameWidth, Geometry::FrameWidth);
         for (const QPoint& at : {Geometry::CellRect(0, 0).center(), time.center()}) {
