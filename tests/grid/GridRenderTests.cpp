@@ -192,6 +192,7 @@ vov::ReadingsAge OldAge()
 {
     vov::ReadingsAge age;
     age.Age = std::chrono::hours{3} + std::chrono::minutes{25};
+    age.ClockAge = std::chrono::hours{3} + std::chrono::minutes{25};
     age.LastWrite = {2026, 12, 15, 14, 35};
     return age;
 }
