@@ -72,6 +72,10 @@ TFormMeteo::~TFormMeteo() = default;
 
 void TFormMeteo::RefreshWindow()
 {
+    // Shown again, the window starts on the temperature; open or minimised, it stays
+    // where its user left it. (The desktop restoring it shows it too: that keeps the cell.)
+    if (!isVisible())
+        ReadingGrid->StartOnFirstCell();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

@@ -159,11 +159,14 @@ void TReadingGrid::paintEvent(QPaintEvent* /*event*/)
     }
 }
 
+void TReadingGrid::StartOnFirstCell()
+{
+    MoveCurrentCell(0, 0);
+}
+
 void TReadingGrid::showEvent(QShowEvent* /*event*/)
 {
-    // Every showing starts on the temperature, and the window's keys come to the grid.
-    CurrentColumn_ = 0;
-    CurrentRow_ = 0;
+    // The window's keys come to the grid.
     setFocus(Qt::OtherFocusReason);
 }
 

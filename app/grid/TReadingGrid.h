@@ -30,6 +30,11 @@ public:
     // changed, and which.
     void ShowReadings(const StationReadings& readings, const ReadingsAge& age);
 
+    // Makes the temperature the current cell, for a window shown again. Showing the grid
+    // leaves the current cell alone: a desktop shows it also when it restores the
+    // minimised window.
+    void StartOnFirstCell();
+
     // What a screen reader says for a cell (CellWords).
     QString CellAccessibleText(int column, int row) const;
 

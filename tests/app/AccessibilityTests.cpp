@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QTest>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,28 @@ protected:
             if (event->Child >= 0)
                 return {event->Child / 2, event->Child % 2};
         return {-1, -1};
+    }
+
+    // What a window manager does to the window when its user minimises it, and when it
+    // restores it (from a taskbar, with a key): the window system's events as Qt gets them.
+    void MinimiseAsTheDesktopDoes()
+    {
+        QWindow* window = Form->windowHandle();
+        QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowMinimized);
+        QWindowSystemInterface::handleExposeEvent(window, QRegion());
+        QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void RestoreAsTheDesktopDoes()
+    {
+        QWindow* window = Form->windowHandle();
+        QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowNoState);
+        QWindowSystemInterface::handleExposeEvent(window, QRect(QPoint(), window->size()));
+        QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();  // the queued focus of the current cell
     }
 
     AccessibleEvents Events;
@@ -372,6 +395,41 @@ TEST_F(AccessibilityTest, ShowingTheWindowAgainStartsOnTheFirstCell)
     EXPECT_TRUE(Form->ReadingGrid->hasFocus());
     EXPECT_EQ(LastAnnouncedCell(), std::pair(0, 0));
     EXPECT_EQ(FocusedCell(), std::pair(0, 0));
+}
+
+// Minimised and restored by the desktop, the window is where its user left it.
+TEST_F(AccessibilityTest, RestoringTheMinimisedWindowKeepsTheCurrentCell)
+{
+    ClickTheSun();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+
+    MinimiseAsTheDesktopDoes();
+    ASSERT_TRUE(Form->isMinimized());
+    ASSERT_FALSE(Form->ReadingGrid->hasFocus());
+    Events.Clear();
+    RestoreAsTheDesktopDoes();
+
+    ASSERT_FALSE(Form->isMinimized());
+    EXPECT_TRUE(Form->ReadingGrid->hasFocus());
+    EXPECT_EQ(FocusedCell(), std::pair(1, 1));
+    EXPECT_EQ(LastAnnouncedCell(), std::pair(1, 1));
+}
+
+// A click on the sun while the window is minimised brings it back as it was, with the
+// log read again.
+TEST_F(AccessibilityTest, AClickOnTheSunWhileMinimisedKeepsTheCurrentCell)
+{
+    ClickTheSun();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    MinimiseAsTheDesktopDoes();
+    ASSERT_TRUE(Form->isMinimized());
+
+    ClickTheSun();
+
+    EXPECT_FALSE(Form->isMinimized());
+    EXPECT_EQ(FocusedCell(), std::pair(4, 1));
+    EXPECT_EQ(LastAnnouncedCell(), std::pair(4, 1));
 }
 
 // The grid draws and reads its own copy of the readings, given at each reading of the log.

@@ -2,8 +2,8 @@
 # Reads the real vov as a screen reader does: an X desktop (Xvfb, openbox, trayer), the
 # accessibility bus of at-spi2-core with accessibility turned on, and an AT-SPI client
 # (atspi_reader.py) that reads the window's table after a click on the sun, after questions
-# about cells outside it, after the arrow keys, after a refresh with a new record and after
-# Escape and a new click.
+# about cells outside it, after the arrow keys, after the window manager minimised and
+# restored it, after a refresh with a new record and after Escape and a new click.
 # usage: atspi_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
@@ -101,6 +101,13 @@ import -window "$window" "$work/after-keys.png"
 changed=$(compare -metric AE "$work/before-keys.png" "$work/after-keys.png" null: 2>&1)
 [ "$changed" = 0 ] || fail "the keys changed $changed pixels of the window"
 cp "$work/after-keys.png" "$shots/vov-window-atspi.png"
+
+step "minimised and restored by the window manager, the window keeps its current cell"
+xdotool windowminimize "$window"
+wait_for 20 no_visible_window '^VOV$' || fail "the window was not minimised"
+xdotool windowactivate "$window" 2>/dev/null
+wait_for 20 has_visible_window || fail "the window was not restored"
+read_table 0 1 "${first[@]}"
 
 step "a refresh with a new record gives the cells the new values"
 add_record "$station" 14:40 -3.5 "1;1;0;0"
