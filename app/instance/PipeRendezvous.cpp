@@ -255,6 +255,11 @@ StationTake PipeRendezvous::TryTake()
     UserOnlySecurity security(CurrentUserSid());
     if (!security.Get())
         return {};
+    // A name that someone serves is held. Windows would refuse the first instance below
+    // anyway, but Wine (8.0) ignores FILE_FLAG_FIRST_PIPE_INSTANCE and would make a second
+    // VOV there; this look first leaves Wine only the moment between the two calls.
+    if (::WaitNamedPipeW(Name.c_str(), 1) || ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return {StationTake::Held, nullptr};
     // The first instance is the claim: it fails while any instance of the name exists.
     const HANDLE first = CreateInstance(Name, FILE_FLAG_FIRST_PIPE_INSTANCE, security.Get());
     if (first == INVALID_HANDLE_VALUE) {
