@@ -4,8 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 
-#include "ShowRequests.h"
+#include "ShowChannel.h"
 #include "VovApplication.h"
 
 namespace vov {
@@ -32,22 +33,48 @@ void BringToFront(QWidget* window)
     window->activateWindow();
 }
 
+// Holds the station for the run: answers later starts, and lets the station go once the
+// program is ending, or at the latest when the run is over.
+class StationHeld {
+public:
+    StationHeld(ShowChannel* channel, VovApplication& app, const std::unique_ptr<TFormMeteo>& form)
+        : Channel(channel)
+    {
+        if (!Channel)
+            return;
+        Channel->Serve({
+            [&app, &form] { return !app.Terminated() && (form || OpenDialog()); },
+            [&form] {
+                // A dialog blocks the window: it is what the user must see.
+                if (QWidget* dialog = OpenDialog())
+                    BringToFront(dialog);
+                else if (form)
+                    form->TrayIconClick();
+            },
+        });
+        QObject::connect(&app, &VovApplication::TerminateRequested, &Guard, [this] { Channel->Release(); });
+    }
+    ~StationHeld()
+    {
+        if (!Channel)
+            return;
+        Channel->Release();
+        Channel->Serve({});
+    }
+    StationHeld(const StationHeld&) = delete;
+    StationHeld& operator=(const StationHeld&) = delete;
+
+private:
+    ShowChannel* Channel;
+    QObject Guard;  // ends the connection with this object
+};
+
 }  // namespace
 
-int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog,
-              ShowRequestServer* showRequests)
+int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog, ShowChannel* channel)
 {
     std::unique_ptr<TFormMeteo> form;
-    const QObject whileRunning;
-    if (showRequests) {
-        QObject::connect(showRequests, &ShowRequestServer::ShowRequested, &whileRunning, [&form] {
-            // A dialog blocks the window: it is what the user must see.
-            if (QWidget* dialog = OpenDialog())
-                BringToFront(dialog);
-            else if (form)
-                form->TrayIconClick();
-        });
-    }
+    const StationHeld station(channel, app, form);
     try {
         form = std::make_unique<TFormMeteo>(std::move(services));
     } catch (...) {
@@ -57,6 +84,12 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
     }
     // Ends at once when "Quitter" was chosen while the window was being built.
     return app.RunUntilTerminated();
+}
+
+void ShowStationUnanswered()
+{
+    QMessageBox::warning(nullptr, QStringLiteral("VOV"),
+                         QStringLiteral("VOV fonctionne d\u00E9j\u00E0 dans ce dossier mais ne r\u00E9pond pas."));
 }
 
 }  // namespace vov

@@ -5,9 +5,7 @@
 #include <QDir>
 
 #include "DisplayPlatform.h"
-#include "InstanceLock.h"
 #include "LoadReadings.h"
-#include "ShowRequests.h"
 #include "StartUp.h"
 #include "StationClaim.h"
 #include "StationIdDialog.h"
@@ -15,27 +13,26 @@
 
 int main(int argc, char* argv[])
 {
-    // One VOV per station folder: a later start there shows the running one's window and
-    // ends, before it opens a window, a tray icon or a prompt.
-    vov::InstanceLock station(QDir::currentPath());
-    switch (vov::ClaimStation(station, std::chrono::seconds{5})) {
-    case vov::StationClaim::Won: break;
-    case vov::StationClaim::HandedOver: return 0;
-    case vov::StationClaim::Unanswered:
-        std::fputs("vov: VOV already runs in this folder but does not answer\n", stderr);
-        return 1;
-    }
+    // One VOV per station folder. Claimed before the application object exists: a later
+    // start only asks the running VOV to show itself, and opens nothing, writes nothing.
+    vov::StationClaim station = vov::ClaimStation(QDir::currentPath(), std::chrono::seconds{5});
+    if (station.Outcome == vov::StationClaim::HandedOver)
+        return 0;
+    if (!station.Note.empty())
+        std::fprintf(stderr, "vov: %s\n", station.Note.c_str());
 
     vov::ChooseDisplayPlatform(argc, argv);
     vov::VovApplication app(argc, argv);
-    vov::ShowRequestServer showRequests;
-    if (!showRequests.Listen(station.ChannelName()))
-        std::fputs("vov: cannot listen for later starts in this folder\n", stderr);
+    if (station.Outcome == vov::StationClaim::Unanswered) {
+        std::fputs("vov: VOV already runs in this folder but does not answer\n", stderr);
+        vov::ShowStationUnanswered();
+        return 1;
+    }
     vov::FormServices services;
     services.Folder = std::filesystem::path(".");  // the logs are where the program starts
     services.Today = vov::LocalToday;
     services.AskStationId = [&app] { return vov::AskStationId(app); };
     services.Errors = &app.Errors();
     services.RequestTerminate = [&app] { app.RequestTerminate(); };
-    return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, &showRequests);
+    return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, station.Channel.get());
 }

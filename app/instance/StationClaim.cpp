@@ -2,30 +2,89 @@
 
 #include <thread>
 
-#include "InstanceLock.h"
-#include "ShowRequests.h"
+#include "StationKey.h"
+#include "StationRendezvous.h"
+
+#if defined(Q_OS_WIN)
+#include "PipeRendezvous.h"
+#else
+#include "SocketRendezvous.h"
+#endif
+#if VOV_MEET_ON_SESSION_BUS
+#include <QDBusConnection>
+
+#include "BusRendezvous.h"
+#endif
 
 namespace vov {
 
 namespace {
 
+// Between two tries while the station's VOV is starting or ending.
 constexpr std::chrono::milliseconds RetryInterval{25};
-constexpr std::chrono::milliseconds ConnectTimeout{200};
+
+StationClaim RunsAlone(std::string note)
+{
+    StationClaim claim;
+    claim.Note = std::move(note);
+    return claim;
+}
+
+std::unique_ptr<StationRendezvous> PlatformRendezvous(const QString& key)
+{
+#if VOV_MEET_ON_SESSION_BUS
+    // The bus is the user's session's own, gives a name to one owner at a time and frees it
+    // when that owner ends: nothing to lock or to clean up.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        return std::make_unique<BusRendezvous>(bus, key);
+#endif
+#if defined(Q_OS_WIN)
+    return std::make_unique<PipeRendezvous>(key);
+#else
+    const QString folder = PrivateRuntimeFolder();
+    if (folder.isEmpty())
+        return nullptr;
+    return std::make_unique<SocketRendezvous>(folder, key);
+#endif
+}
 
 }  // namespace
 
-StationClaim ClaimStation(InstanceLock& lock, std::chrono::milliseconds patience)
+StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::milliseconds patience)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (lock.TryLock())
-            return StationClaim::Won;
-        if (SendShowRequest(lock.ChannelName(), ConnectTimeout))
-            return StationClaim::HandedOver;
+        StationTake take = rendezvous.TryTake();
+        switch (take.Outcome) {
+        case StationTake::Taken: {
+            StationClaim claim;
+            claim.Channel = std::move(take.Channel);
+            return claim;
+        }
+        case StationTake::Unavailable:
+            return RunsAlone("this folder's station cannot be held here: later starts in it will run too");
+        case StationTake::Held: break;
+        }
+        switch (rendezvous.AskToShow(deadline)) {
+        case ShowAnswer::Shown: return {StationClaim::HandedOver, nullptr, {}};
+        case ShowAnswer::NoAnswer: return {StationClaim::Unanswered, nullptr, {}};
+        case ShowAnswer::Foreign:
+            return RunsAlone("another user's program holds this folder's station: running without it");
+        case ShowAnswer::NotNow: break;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
-            return StationClaim::Unanswered;
+            return {StationClaim::Unanswered, nullptr, {}};
         std::this_thread::sleep_for(RetryInterval);
     }
+}
+
+StationClaim ClaimStation(const QString& folder, std::chrono::milliseconds patience)
+{
+    const std::unique_ptr<StationRendezvous> rendezvous = PlatformRendezvous(StationKey(folder));
+    if (!rendezvous)
+        return RunsAlone("no private runtime folder: later starts in this folder will run too");
+    return ClaimStation(*rendezvous, patience);
 }
 
 }  // namespace vov

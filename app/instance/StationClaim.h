@@ -1,21 +1,37 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "ShowChannel.h"
 
 namespace vov {
 
-class InstanceLock;
+class StationRendezvous;
 
 // What a start in a station folder turns out to be.
-enum class StationClaim {
-    Won,         // the station's VOV: it holds the lock and runs the widget
-    HandedOver,  // a VOV already runs there and was asked to show its window
-    Unanswered,  // a VOV runs there but did not take the request in time
+struct StationClaim {
+    enum Result {
+        Runs,        // this start runs the widget; with a Channel unless it runs alone
+        HandedOver,  // a VOV already runs there and answered that it shows its window
+        Unanswered,  // a VOV runs there but did not answer in time
+    };
+    Result Outcome = Runs;
+    std::unique_ptr<ShowChannel> Channel;  // Runs: null when later starts cannot find this one
+    std::string Note;                      // why this start runs alone, if it does
 };
 
-// Takes the folder's lock, or asks the VOV that holds it to show its window. That VOV may
-// still be starting, so a later start tries again for up to `patience`, and takes the lock
-// itself if the other one ends meanwhile.
-StationClaim ClaimStation(InstanceLock& lock, std::chrono::milliseconds patience);
+// Takes the station, or asks the VOV that holds it to show its window. That VOV may still be
+// starting or already ending, so a later start asks again for up to `patience`, and takes the
+// station itself as soon as the other one lets it go.
+StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::milliseconds patience);
+
+// The same, for the station whose logs are in `folder`, the way this platform meets: the
+// session bus on Linux and the BSDs when there is one, a named pipe on Windows, else a lock
+// and a socket in the user's private runtime folder.
+StationClaim ClaimStation(const QString& folder, std::chrono::milliseconds patience);
 
 }  // namespace vov
