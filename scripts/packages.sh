@@ -61,6 +61,14 @@ DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick
 # What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
 MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)
 
-# What the Windows build of the station library, the tools and their tests needs:
-# MinGW-w64, GoogleTest's sources to build for it, and Wine to run the tests.
-WINDOWS_PACKAGES=(make cmake g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64)
+# What the Windows build and its tests need besides Qt for Windows (QT_WINDOWS_PACKAGES):
+# MinGW-w64, GoogleTest's sources to build for it, Wine to run the tests, and the fonts
+# the GUI tests draw with on Qt's offscreen platform, as on Linux.
+WINDOWS_PACKAGES=(make cmake g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
+    fonts-liberation2 fonts-dejavu-core)
+
+# What building Qt for Windows from Debian's source of the Qt installed needs (see
+# scripts/build-qt-windows): dpkg-source to unpack and check it, the host Qt's tools and
+# CMake packages, which the cross build runs, Ninja, and perl for Qt's header script.
+QT_WINDOWS_PACKAGES=(dpkg-dev xz-utils cmake ninja-build perl g++-mingw-w64-x86-64-posix mingw-w64
+    qt6-base-dev qt6-base-dev-tools)
