@@ -19,9 +19,8 @@ work=$(mktemp -d)
 declare -a background=() started=()
 
 cleanup() {
-    stop_processes "${started[@]}"
     stop_wine_desktop
-    stop_processes "${background[@]}"
+    stop_processes "${started[@]}" "${background[@]}"
     rm -rf "$work"
 }
 trap cleanup EXIT

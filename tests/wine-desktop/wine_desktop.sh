@@ -32,7 +32,8 @@ start_wine_desktop() {
 
     export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     mkdir -p "$WINEPREFIX"
-    "$wineserver" -p || fail "a Wine server already runs for $WINEPREFIX"
+    # Its output elsewhere, or it would hold the caller's pipes open (CTest's) while it runs.
+    "$wineserver" -p >"$work/wineserver.log" 2>&1 || fail "a Wine server already runs for $WINEPREFIX"
     wine_server_started=1
     # The first time, Wine sets the prefix up; its background services' output would hold
     # the caller's pipes open.
@@ -40,8 +41,12 @@ start_wine_desktop() {
     set_display_dpi 96
 }
 
+# Ends every Windows program of the run and the Wine server.
 stop_wine_desktop() {
-    [ -n "${wine_server_started:-}" ] && "$wineserver" -k 2>/dev/null
+    if [ -n "${wine_server_started:-}" ]; then
+        "$wineserver" -k 2>/dev/null
+        timeout 20 "$wineserver" -w 2>/dev/null
+    fi
     wine_server_started=
 }
 
@@ -60,6 +65,9 @@ set_display_dpi() {
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n' >>"$reg"
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="%sx%s"\r\n\r\n' \
         "$DesktopWidth" "$DesktopHeight" >>"$reg"
+    # Its shell: the taskbar always there, with the windows' buttons, as on Windows (without
+    # it, Wine shows the taskbar only while an icon is in it, and the work area changes).
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops\\Default]\r\n"EnableShell"=dword:00000001\r\n\r\n' >>"$reg"
     printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$1" >>"$reg"
     # Notepad, the other window of the tests, where it overlaps the top right corner.
     printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Notepad]\r\n' >>"$reg"
@@ -76,18 +84,35 @@ to_windows_path() { echo "Z:${1//\//\\}"; }  # Wine's drive Z: is the host's roo
 probe() { "$wine" "$probe_exe" "$@"; }
 
 # read_window TITLE [PROGRAM]: the visible window TITLE of PROGRAM (vov.exe by default), in
-# Windows' screen coordinates: sets frame (L T R B), client_width, client_height, client_x,
-# client_y (the client area's top left), foreground (yes/no), covered (how many windows
-# above it overlap it) and covering (those windows); fails when there is none.
+# Windows' screen coordinates: sets frame_left, frame_top, frame_right, frame_bottom (its
+# frame as Windows 10 and later show it, and as Qt places it: without the resize borders,
+# invisible there on the left, right and bottom, which Wine draws), client_width,
+# client_height, client_x, client_y (the client area's top left), foreground (yes/no),
+# covered (how many windows above it overlap it) and covering (those windows); fails when
+# there is none.
 read_window() {
     local out
     out=$(probe window "$1" "${2:-vov.exe}") || return 1
-    read -r _ frame_left frame_top frame_right frame_bottom _ client_width client_height _ client_x client_y \
+    parse_window "$out"
+}
+
+# read_menu PROGRAM: the same for PROGRAM's open popup menu.
+read_menu() {
+    local out
+    out=$(probe menu "$1") || return 1
+    parse_window "$out"
+}
+
+parse_window() {
+    local out=$1 border
+    read -r _ frame_left frame_top frame_right frame_bottom _ border _ client_width client_height _ client_x client_y \
         _ foreground _ covered <<<"${out%%$'\n'*}"
     covering=$(tail -n +2 <<<"$out")
+    frame_left=$((frame_left + border)) frame_right=$((frame_right - border)) frame_bottom=$((frame_bottom - border))
 }
 
 has_window() { probe window "$1" "${2:-vov.exe}" >/dev/null; }   # has_window TITLE [PROGRAM]
+has_menu() { probe menu "$1" >/dev/null; }   # has_menu PROGRAM
 no_window() { ! has_window "$@"; }
 
 # The centre of the notification area's first icon, the right end of the taskbar: sets
@@ -124,13 +149,18 @@ click_icon() { xdotool mousemove "$icon_x" "$icon_y" click "$1"; }  # click_icon
 # wine-menu.png in the screenshot folder.
 choose_menu_item() {
     click_icon 3
-    wait_for 10 has_window '' "$1" || fail "a right click opened no menu"
-    read_window '' "$1"
+    wait_for 10 has_menu "$1" || fail "a right click opened no menu; the windows: $(probe windows)"
+    read_menu "$1"
     import -window root "${shots:-$work}/wine-menu.png"
     local y=$((client_y + client_height / 4))
     [ "$2" = lower ] && y=$((client_y + client_height * 3 / 4))
-    xdotool mousemove $((client_x + client_width / 2)) "$y" click 1
+    # The icon's hint may cover the menu: it goes once the mouse has left the icon.
+    xdotool mousemove $((client_x + client_width / 2)) "$y"
+    wait_for 5 no_tooltip || fail "the icon's hint stays over its menu"
+    xdotool click 1
 }
+
+no_tooltip() { [ -z "$(probe tooltips)" ]; }
 
 # client_shot NAME: a screenshot of the client area of the window read last, as NAME.png
 # in the screenshot folder (the whole desktop beside it, as NAME-desktop.png).

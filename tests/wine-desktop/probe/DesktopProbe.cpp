@@ -3,10 +3,18 @@
 //
 //   screen                        "screen W H work L T R B dpi N"
 //   window TITLE PROGRAM          the visible top-level window called TITLE of a process
-//                                 running PROGRAM (vov.exe): "frame L T R B client W H at X Y
-//                                 foreground yes|no covered N", N the visible windows above
-//                                 it that overlap it (their titles on the next lines);
-//                                 status 1 when there is none
+//                                 running PROGRAM (vov.exe): "frame L T R B border N client
+//                                 W H at X Y foreground yes|no covered N": its window
+//                                 rectangle; the width of its resize borders at its
+//                                 resolution, which Windows 10 and later leave invisible on
+//                                 the left, right and bottom; its client area's size and top
+//                                 left; and the visible windows above it that overlap it
+//                                 (their titles on the next lines); status 1 when there is
+//                                 none
+//   menu PROGRAM                  the same for the open popup menu of PROGRAM: its visible
+//                                 popup window without a caption
+//   windows                       every visible top-level window from the top down, one a
+//                                 line: "L T R B CLASS \"TITLE\" of PROGRAM"
 //   tooltips                      the text of each visible tooltip, one a line
 //   taskbar                       "taskbar L T R B": the taskbar, whose right end holds the
 //                                 notification area's icons
@@ -141,9 +149,19 @@ int Screen()
     return 0;
 }
 
-int Window(const std::wstring& title, const std::wstring& program)
+HWND FindMenu(const std::wstring& program)
 {
-    const HWND window = FindVisible(title, program);
+    for (HWND window : TopLevelWindows()) {
+        const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+        if (::IsWindowVisible(window) && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
+            ::_wcsicmp(ProgramOf(window).c_str(), program.c_str()) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+int Describe(HWND window)
+{
     if (!window) {
         std::puts("none");
         return 1;
@@ -165,11 +183,24 @@ int Window(const std::wstring& title, const std::wstring& program)
             ::IntersectRect(&overlap, &frame, &otherFrame))
             covering.push_back(ClassOf(other) + L" \"" + TitleOf(other) + L"\" of " + ProgramOf(other));
     }
-    std::printf("frame %ld %ld %ld %ld client %ld %ld at %ld %ld foreground %s covered %zu\n", frame.left, frame.top,
-                frame.right, frame.bottom, client.right, client.bottom, origin.x, origin.y,
+    const UINT dpi = ::GetDpiForWindow(window);
+    const int border = ::GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi) + ::GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
+    std::printf("frame %ld %ld %ld %ld border %d client %ld %ld at %ld %ld foreground %s covered %zu\n", frame.left,
+                frame.top, frame.right, frame.bottom, border, client.right, client.bottom, origin.x, origin.y,
                 ::GetForegroundWindow() == window ? "yes" : "no", covering.size());
     for (const std::wstring& other : covering)
         std::printf("  %s\n", Utf8(other).c_str());
+    return 0;
+}
+
+int Windows()
+{
+    for (HWND window : TopLevelWindows()) {
+        RECT frame{};
+        if (::IsWindowVisible(window) && ::GetWindowRect(window, &frame))
+            std::printf("%ld %ld %ld %ld %s \"%s\" of %s\n", frame.left, frame.top, frame.right, frame.bottom,
+                        Utf8(ClassOf(window)).c_str(), Utf8(TitleOf(window)).c_str(), Utf8(ProgramOf(window)).c_str());
+    }
     return 0;
 }
 
@@ -253,7 +284,7 @@ COLORREF ParseColour(const wchar_t* text)
 
 int Usage()
 {
-    std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | tooltips | taskbar |\n"
+    std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | windows | tooltips | taskbar |\n"
                "       wait-pixel X Y TIMEOUT_MS [RRGGBB] | wait-painted TITLE PROGRAM DX DY RRGGBB TIMEOUT_MS\n",
                stderr);
     return 2;
@@ -271,7 +302,11 @@ int wmain(int argc, wchar_t* argv[])
     if (command == L"screen" && argc == 2)
         return Screen();
     if (command == L"window" && argc == 4)
-        return Window(argv[2], argv[3]);
+        return Describe(FindVisible(argv[2], argv[3]));
+    if (command == L"menu" && argc == 3)
+        return Describe(FindMenu(argv[2]));
+    if (command == L"windows" && argc == 2)
+        return Windows();
     if (command == L"tooltips" && argc == 2)
         return Tooltips();
     if (command == L"taskbar" && argc == 2)
