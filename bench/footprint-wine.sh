@@ -6,6 +6,10 @@
 # minimal program's bare window of the same size, --window), and the resident memory of the
 # Wine process running each, once its icon shows and after left clicks on it.
 # usage: footprint-wine.sh WINE VOV_EXE MINIMAL_EXE DESKTOP_PROBE_EXE VOV_SAMPLE_LOG PREFIX
+# (the programs of a Windows build with -DVOV_BUILD_BENCH=ON, vov-sample-log of a Linux one).
+# Not yet run by scripts/bench: the launches go through, but the bare window's second
+# showing is never seen painted (the probe's wait for it times out), which is still to be
+# understood.
 set -uo pipefail
 
 wine=$1
@@ -42,17 +46,18 @@ declare -A program=([vov]=$vov [minimal]=$minimal) image=([vov]=vov.exe [minimal
 declare -A title=([vov]=VOV [minimal]=Minimal) options=([vov]='' [minimal]=--window)
 
 # watch PROBE_ARGUMENT...: desktop_probe waiting for something, its output in $work/watch;
-# returns once it is ready. watched: the Unix time in ms of what it saw.
+# returns once it is ready. watched: sets seen, the Unix time in ms of what it saw.
 watch() {
     "$wine" "$probe_exe" "$@" >"$work/watch" 2>&1 &
     watcher=$!
+    watching="$*"
     wait_for 20 grep -q ready "$work/watch" || fail "the probe did not start: $(cat "$work/watch")"
 }
 watched() {
     wait "$watcher"
     local status=$?
-    ((status == 0)) || fail "the probe saw nothing ($status): $(cat "$work/watch")"
-    awk '$1 == "changed" || $1 == "painted" { print $2 }' "$work/watch"
+    ((status == 0)) || fail "the probe saw nothing ($status) waiting for $watching: $(cat "$work/watch")"
+    seen=$(awk '$1 == "changed" || $1 == "painted" { print $2 }' "$work/watch")
 }
 
 # start NAME: starts it in the station folder; sets pid.
@@ -69,7 +74,8 @@ launch() {
     local begun
     begun=$(now_ms)
     start "$1"
-    took=$(($(watched) - begun))
+    watched
+    took=$((seen - begun))
 }
 
 # quit NAME: Quitter in the icon's menu; waits for the end and for the icon to go.
@@ -83,22 +89,39 @@ quit() {
 # A first run, not measured, also brings the programs' DLLs into memory: where the icon
 # shows, and the colour of the sun's middle there. The taskbar shows only with an icon.
 start minimal
-wait_for 30 probe taskbar || fail "no taskbar: $(cat "$work/minimal.out")"
+wait_for 30 probe taskbar || fail "no taskbar: $(cat "$work/minimal.out"); the windows: $(probe windows)"
 find_icon_spot
 wait_for 20 has_sun || fail "no sun in the notification area"
 sun=$(pixel "$work/icon.png" "$icon_x" "$icon_y")
 quit minimal
 
+# first_show NAME: a left click shows the window once, not measured: sets background, the
+# colour of its client area at 4,4 once painted. Then closes it.
+first_show() {
+    click_icon 1
+    wait_for 20 has_window "${title[$1]}" "${image[$1]}" || fail "$1 showed no window"
+    sleep 1
+    read_window "${title[$1]}" "${image[$1]}"
+    import -window root "$work/shown.png"
+    background=$(pixel "$work/shown.png" $((client_x + 4)) $((client_y + 4)))
+    close_window "$1"
+}
+
+close_window() {
+    xdotool key alt+F4
+    wait_for 10 no_window "${title[$1]}" "${image[$1]}" || fail "$1's window did not close"
+}
+
 # show NAME: a left click until the window is painted (its background at 4,4); sets took.
 # Then closes it.
 show() {
-    watch wait-painted "${title[$1]}" "${image[$1]}" 4 4 F0F0F0 20000
+    watch wait-painted "${title[$1]}" "${image[$1]}" 4 4 "$background" 20000
     local start
     start=$(now_ms)
     click_icon 1
-    took=$(($(watched) - start))
-    xdotool key alt+F4
-    wait_for 10 no_window "${title[$1]}" "${image[$1]}" || fail "$1's window did not close"
+    watched
+    took=$((seen - start))
+    close_window "$1"
 }
 
 kib() {  # kib PID FIELD: a /proc figure in KiB (VmRSS from status, Pss from smaps_rollup)
@@ -120,6 +143,7 @@ for ((i = 0; i < Launches; ++i)); do
         if ((i == Launches - 1)); then
             sleep 2
             rss_shown[$name]=$(kib "$pid" VmRSS) pss_shown[$name]=$(kib "$pid" Pss)
+            first_show $name
             for ((s = 0; s < Shows; ++s)); do
                 show $name
                 shows[$name]+="$took "
