@@ -32,13 +32,25 @@ start_wine_desktop() {
 
     export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
     mkdir -p "$WINEPREFIX"
-    # Its output elsewhere, or it would hold the caller's pipes open (CTest's) while it runs.
-    "$wineserver" -p >"$work/wineserver.log" 2>&1 || fail "a Wine server already runs for $WINEPREFIX"
-    wine_server_started=1
+    local fresh=
+    [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+    start_wine_server
     # The first time, Wine sets the prefix up; its background services' output would hold
     # the caller's pipes open.
     "$wine" wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || fail "wineboot failed: $(cat "$work/wineboot.log")"
     set_display_dpi 96
+    if [ -n "$fresh" ]; then
+        # A new prefix's services run on Wine's plain desktop, which the programs would join:
+        # with the desktop's settings in place, the server once more.
+        stop_wine_desktop
+        start_wine_server
+    fi
+}
+
+start_wine_server() {
+    # Its output elsewhere, or it would hold the caller's pipes open (CTest's) while it runs.
+    "$wineserver" -p >"$work/wineserver.log" 2>&1 || fail "a Wine server already runs for $WINEPREFIX"
+    wine_server_started=1
 }
 
 # Ends every Windows program of the run and the Wine server.
