@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
+#include <QWindow>
 
 #include "VovApplication.h"
 
@@ -20,9 +21,13 @@ std::string AskStationId(VovApplication& app)
     dialog.setWindowModality(Qt::NonModal);
     dialog.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = dialog.frameGeometry();
+        // The frame is what is centred. Its margins are known once the native window exists
+        // (on Windows; an X11 window manager tells them only once it shows the window).
+        dialog.winId();
+        const QMargins margins = dialog.windowHandle()->frameMargins();
+        QRect frame = dialog.geometry().marginsAdded(margins);
         frame.moveCenter(screen->availableGeometry().center());
-        dialog.move(frame.topLeft());
+        dialog.setGeometry(frame.marginsRemoved(margins));
     }
 
     QEventLoop loop;

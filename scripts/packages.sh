@@ -67,6 +67,10 @@ MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11
 WINDOWS_PACKAGES=(make cmake g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
     fonts-liberation2 fonts-dejavu-core)
 
+# The Windows desktop of the end-to-end test and the benchmark under Wine: an X server with
+# a window manager showing Wine's virtual desktop, the mouse and keyboard, screenshots.
+WINE_DESKTOP_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick)
+
 # What building Qt for Windows from Debian's source of the Qt installed needs (see
 # scripts/build-qt-windows): dpkg-source to unpack and check it, the host Qt's tools and
 # CMake packages, which the cross build runs, Ninja, and perl for Qt's header script.

@@ -1,9 +1,15 @@
 // The least a Qt 6 tray program can be: an application, a tray icon with an icon and a
-// menu. The footprint of the widget is measured against it.
+// menu. The footprint of the widget is measured against it. With --window, a left click
+// also shows a bare window of the widget's size at the widget's place, the yardstick for the
+// time from a click to a painted window (the benchmark under Wine).
+#include <optional>
+
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +20,22 @@ int main(int argc, char* argv[])
                      &QApplication::quit);
     QSystemTrayIcon tray(QIcon(QStringLiteral(":/minimal/sun-16.png")));
     tray.setContextMenu(&menu);
+
+    std::optional<QWidget> window;
+    if (QApplication::arguments().contains(QStringLiteral("--window"))) {
+        window.emplace();
+        window->setWindowTitle(QStringLiteral("Minimal"));
+        window->resize(220, 92);
+        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+        window->move(desktop.x() + desktop.width() - 235, desktop.y() + 5);
+        QObject::connect(&tray, &QSystemTrayIcon::activated, &app, [&window](QSystemTrayIcon::ActivationReason reason) {
+            if (reason != QSystemTrayIcon::Trigger)
+                return;
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
     tray.show();
     return QApplication::exec();
 }

@@ -1,0 +1,247 @@
+#!/usr/bin/env bash
+# The real vov.exe on a Windows desktop under Wine, as a person uses it: Wine's virtual
+# desktop with its taskbar and notification area on an X server (see wine_desktop.sh), the
+# mouse and keyboard (xdotool), and desktop_probe reading the windows, the tooltips and the
+# pixels in Windows' own screen coordinates. A logger holds the log open as Windows loggers
+# do (log_writer). Screenshots land in SCREENSHOT_FOLDER.
+# usage: wine_desktop_e2e.sh WINE VOV_EXE DESKTOP_PROBE_EXE LOG_WRITER_EXE SCREENSHOT_FOLDER PREFIX
+set -uo pipefail
+
+wine=$1
+vov=$2
+probe_exe=$3
+log_writer=$4
+shots=$5
+prefix=$6
+mkdir -p "$shots"
+work=$(mktemp -d)
+declare -a background=() started=()
+
+cleanup() {
+    stop_wine_desktop
+    stop_processes "${started[@]}" "${background[@]}"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
+
+begun=$(now_ms)
+start_wine_desktop
+echo "   Wine's prefix and desktop ready after $(($(now_ms) - begun)) ms"
+
+# start_in FOLDER NAME: vov.exe started in FOLDER, its output in $work/NAME.out; sets pid.
+start_in() {
+    (cd "$1" && exec "$wine" "$vov" >"$work/$2.out" 2>&1) &
+    pid=$!
+    started+=($pid)
+}
+
+# ended_with PID NAME CODE: the vov of PID (started as NAME) ends with CODE, uncrashed.
+ended_with() {
+    wait_for_exit_of "$1"
+    crashed "$work/$2.out" && fail "$2 crashed: $(cat "$work/$2.out")"
+    [ "$code" = "$3" ] || fail "$2 ended with $code, expected $3: $(cat "$work/$2.out")"
+}
+
+# The time cell of a screenshot of the client area: how many of its pixels are clearly red.
+red_time_pixels() {
+    convert "$1" -crop 78x18+121+1 +repage -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 && $3 >= 240 && $4 < 128 { ++red } END { print red + 0 }'
+}
+
+# The window's place, size and stacking: at the top right corner, 15 pixels (at 100 %) from
+# the right edge, as on Linux; on top of every other window, with the keyboard.
+check_window_at() {  # check_window_at SCALE
+    local scale=$1
+    read_window VOV || fail "no window"
+    [ "$frame_left $frame_top" = "$((DesktopWidth - scale * (220 + 15))) $((scale * 5))" ] ||
+        fail "window frame at $frame_left,$frame_top, expected $((DesktopWidth - scale * 235)),$((scale * 5))"
+    [ "$client_width x $client_height" = "$((scale * 220)) x $((scale * 92))" ] ||
+        fail "client area $client_width x $client_height, expected $((scale * 220)) x $((scale * 92))"
+    if ! wait_for 5 in_front VOV; then
+        import -window root "$shots/wine-not-in-front.png"
+        fail "the window is not in front (foreground: $foreground; under $covered windows: $covering)"
+    fi
+}
+
+# in_front TITLE: the window has the keyboard and no window above it overlaps it.
+in_front() { read_window "$1" && [ "$foreground $covered" = "yes 0" ]; }
+
+# A line of the log as add_record writes it, without its CR LF: what the logger appends.
+record_line() {  # record_line HH:MM TEMPERATURE "RECEP1;TRANS1;RECEP2;TRANS2"
+    local scratch=$work/record
+    new_log "$scratch"
+    add_record "$scratch" "$@"
+    tail -n 1 "$scratch"/VOV_*.txt | tr -d '\r'
+}
+
+# --- first start: the prompt, then the icon -------------------------------------------------
+step "first start asks for the station identifier, in the middle of the screen"
+station=$work/station
+make_station() { new_log "$1"; add_record "$1" 14:35 21.37 "0;0;1;1"; }
+make_station "$station"
+start_in "$station" first
+first=$pid
+wait_for 30 has_window Configuration || fail "no prompt on first start: $(cat "$work/first.out")"
+read_window Configuration
+import -window root "$shots/wine-prompt.png"
+read -r _ _ _ _ work_left work_top work_right work_bottom _ dpi <<<"$(probe screen)"
+[ "$dpi" = 96 ] || fail "the display is at $dpi dpi, expected 96"
+centre_x=$(((frame_left + frame_right) / 2)) centre_y=$(((frame_top + frame_bottom) / 2))
+((centre_x - (work_left + work_right) / 2 <= 1 && (work_left + work_right) / 2 - centre_x <= 1 &&
+    centre_y - (work_top + work_bottom) / 2 <= 1 && (work_top + work_bottom) / 2 - centre_y <= 1)) ||
+    fail "the prompt's frame $frame_left,$frame_top-$frame_right,$frame_bottom is not centred in the work area $work_left,$work_top-$work_right,$work_bottom"
+[ "$foreground" = yes ] || fail "the prompt does not have the keyboard"
+no_window VOV || fail "the window shows before the prompt is answered"
+xdotool type --delay 20 123456
+xdotool key Return
+wait_for 20 test -f "$station/ConfigConsole.txt" || fail "ConfigConsole.txt not written"
+printf '123456\r\n' | cmp -s - "$station/ConfigConsole.txt" || fail "ConfigConsole.txt holds $(od -c "$station/ConfigConsole.txt")"
+
+step "the sun is in the notification area, with its hint"
+find_icon_spot
+wait_for 20 has_sun || fail "no sun in the notification area"
+wait_for 5 no_window Configuration || fail "the prompt stayed"
+no_window VOV || fail "a window shows after start-up"
+tooltip_says() { probe tooltips | grep -qxF "$1"; }
+xdotool mousemove "$icon_x" $((icon_y - icon_size)) sleep 0.2 mousemove "$icon_x" "$icon_y"
+wait_for 10 tooltip_says 'Station météo' || fail "the icon's hint is not 'Station météo': $(probe tooltips)"
+import -window root "$shots/wine-tray-hint.png"
+
+# --- the window ---------------------------------------------------------------------------
+step "with another window open, a left click shows the window at the top right corner, in front"
+"$wine" notepad.exe >/dev/null 2>&1 &
+notepad=$!
+background+=($notepad)
+wait_for 20 has_window 'Untitled - Notepad' notepad.exe || fail "notepad did not open"
+click_icon 1
+wait_for 20 has_window VOV || fail "a left click showed no window"
+check_window_at 1
+
+step "the window shows the readings and the transmitters' squares"
+sleep 0.3  # the first paint
+client_shot wine-window
+mismatch=$(squares_mismatch "$shots/wine-window.png" normal) || fail "$mismatch"
+
+# --- a logger holding the log open ----------------------------------------------------------
+step "a logger holds the log open for writing, shared as Windows loggers share it; vov reads it, the logger never waits"
+log=$station/VOV_$(date +%Y-%m).txt
+coproc logger { exec "$wine" "$log_writer" "$(to_windows_path "$log")" share-read-write 2>&1; }
+logger_pid=$logger_PID
+started+=($logger_pid)
+read -r -t 20 reply <&"${logger[0]}"
+[ "${reply%$'\r'}" = open ] || fail "the logger could not open the log: $reply"
+# append HH:MM TEMPERATURE SQUARES: the logger writes a record; fails unless it succeeds.
+append() {
+    echo "$(record_line "$@")" >&"${logger[1]}"
+    read -r -t 20 reply <&"${logger[0]}"
+    [ "${reply%$'\r'}" = ok ] || fail "the logger's write failed while vov reads the log: $reply"
+}
+for squares in "1;1;0;0" "0;0;1;1" "1;1;0;0"; do
+    append 14:40 22.5 "$squares"
+    click_icon 1
+    sleep 0.5
+    read_window VOV || fail "the window went"
+    client_shot wine-window-logger
+    expected=$([ "$squares" = "1;1;0;0" ] && echo swapped || echo normal)
+    mismatch=$(squares_mismatch "$shots/wine-window-logger.png" "$expected") ||
+        fail "the window does not show the record the logger has just written: $mismatch"
+done
+# Many writes while vov reads again and again.
+xdotool mousemove "$icon_x" "$icon_y" click --repeat 30 --delay 40 1 &
+clicker=$!
+for minute in $(seq 41 59); do append "14:$minute" 22.5 "0;0;1;1"; done
+wait "$clicker"
+exec {logger[1]}>&-
+wait_for_exit_of "$logger_pid"
+[ "$code" = 0 ] || fail "the logger ended with $code"
+
+# --- old readings ---------------------------------------------------------------------------
+step "readings whose log was last written 3 h ago show their time in red"
+touch -d '-3 hours -25 minutes' "$log"
+click_icon 1
+sleep 0.5
+read_window VOV || fail "the window went"
+client_shot wine-window-old
+red=$(red_time_pixels "$shots/wine-window-old.png")
+((red > 10)) || fail "the time of old readings is not red ($red red pixels)"
+
+# --- a second start in the same folder ------------------------------------------------------
+step "a second start in the same folder brings the first one's window to the front, fresh, and ends with 0"
+add_record "$station" 15:00 22.5 "0;0;1;1"   # the logger writes again
+xdotool mousemove $((DesktopWidth / 2 + 40)) 200 click 1   # into notepad, which comes to the front
+behind() { read_window VOV && [ "$foreground" = no ] && ((covered > 0)); }
+wait_for 10 behind || fail "notepad did not come in front of the window"
+start_in "$station" second
+ended_with "$pid" second 0
+[ -s "$work/second.out" ] && fail "the second start said: $(cat "$work/second.out")"
+wait_for 10 in_front VOV || fail "the first vov's window did not come to the front: $(probe window VOV vov.exe)"
+check_window_at 1
+client_shot wine-window-fresh
+red=$(red_time_pixels "$shots/wine-window-fresh.png")
+((red == 0)) || fail "the window was not read again: the time is still red ($red red pixels)"
+
+# --- the menu -------------------------------------------------------------------------------
+step "the menu's Afficher shows the window"
+xdotool key Escape   # Escape closes (hides) the window
+wait_for 10 no_window VOV || fail "Escape did not close the window"
+choose_menu_item vov.exe upper
+wait_for 10 has_window VOV || fail "Afficher showed no window"
+# Shown from the menu, the window gets the keyboard but, under Wine, stays below Notepad,
+# which Wine raises as the menu closes (a left click on the icon raises it): its place and
+# the keyboard only, here.
+read_window VOV
+[ "$frame_left $frame_top $foreground" = "$((DesktopWidth - 235)) 5 yes" ] ||
+    fail "Afficher: the window at $frame_left,$frame_top, with the keyboard: $foreground"
+
+step "the menu's Quitter ends vov with 0 and takes the icon away"
+choose_menu_item vov.exe lower
+ended_with "$first" first 0
+wait_for 10 no_sun || fail "the sun stayed in the notification area after Quitter"
+
+# --- a start without the month's log -------------------------------------------------------
+step "a start without the month's log shows the error; OK ends with 217"
+nolog=$work/nolog
+mkdir -p "$nolog"
+printf '123456\r\n' >"$nolog/ConfigConsole.txt"
+start_in "$nolog" nolog
+wait_for 30 has_window vov || fail "no error dialog: $(cat "$work/nolog.out")"
+read_window vov
+[ "$foreground" = yes ] || fail "the error dialog does not have the keyboard"
+import -window root "$shots/wine-error.png"
+no_sun || fail "the sun is in the notification area behind the error dialog"
+xdotool key Return
+ended_with "$pid" nolog 217
+
+# --- at 200 % -------------------------------------------------------------------------------
+step "at 200 % (192 dpi) the window doubles its size, crisp, at its place"
+kill "$notepad"
+wait "$notepad" 2>/dev/null
+set_display_dpi 192
+scaled=$work/scaled
+make_station "$scaled"
+printf '123456\r\n' >"$scaled/ConfigConsole.txt"
+start_in "$scaled" scaled
+wait_for 30 desktop_window || fail "the Wine desktop did not come back"
+wait_for 20 probe taskbar || fail "no taskbar at 200 %"
+find_icon_spot
+wait_for 20 has_sun || fail "no sun at 200 %: $(cat "$work/scaled.out")"
+read -r _ _ _ _ _ _ _ _ _ dpi <<<"$(probe screen)"
+[ "$dpi" = 192 ] || fail "the display is at $dpi dpi, expected 192"
+click_icon 1
+wait_for 20 has_window VOV || fail "no window at 200 %"
+check_window_at 2
+sleep 0.3
+client_shot wine-window-200
+# Crisp: the squares and the background, each one pixel at 100 %, are two by two pixels of
+# exactly their colour, not blended with their neighbours.
+convert "$shots/wine-window-200.png" -sample 50% "$work/window-200-halved.png"
+mismatch=$(squares_mismatch "$work/window-200-halved.png" normal) || fail "at 200 %: $mismatch"
+convert "$shots/wine-window-200.png" -roll -1-1 -sample 50% "$work/window-200-halved.png"
+mismatch=$(squares_mismatch "$work/window-200-halved.png" normal) || fail "at 200 %, odd pixels: $mismatch"
+choose_menu_item vov.exe lower
+ended_with "$pid" scaled 0
+
+echo "   the test took $(($(now_ms) - begun)) ms"
