@@ -1,5 +1,6 @@
 #include <chrono>
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,12 @@ struct ClaimCase {
     bool WithChannel;
     bool WithNote;
 };
+
+// CTest lists a case by its name, not by its bytes.
+void PrintTo(const ClaimCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 using Take = vov::StationTake;
 using Answer = vov::ShowAnswer;
