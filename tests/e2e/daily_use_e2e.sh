@@ -92,8 +92,8 @@ close_window
 step "garbage, silence and near misses on the channel show nothing and harm nothing"
 channels=("$XDG_RUNTIME_DIR"/vov-*[^k])  # the sockets, not the .lock files
 [ ${#channels[@]} = 1 ] && [ -S "${channels[0]}" ] || fail "no single channel in the runtime folder: ${channels[*]}"
-[ "$(stat -c %a "${channels[0]}")" = 600 ] || [ "$(stat -c %a "$XDG_RUNTIME_DIR")" = 700 ] ||
-    fail "the channel is open to other users"
+[ "$(stat -c '%a %u' "${channels[0]}")" = "600 $(id -u)" ] ||
+    fail "the channel is open to other users: $(stat -c '%A %U' "${channels[0]}")"
 python3 - "${channels[0]}" <<'PY' &
 import socket, sys, time
 path = sys.argv[1]
@@ -109,9 +109,10 @@ def send(data, linger=0.0):
 for data in (b"VOV shoW\n", b"VOV sh", b"\x00" * 100000, b"VOV show", b"VOV show\nVOV show\n"[1:],
              bytes(range(256)) * 64):
     send(data)
-# Clients that connect and say nothing, longer than a start waits.
+# Clients that connect and say nothing, longer than a start waits, and more of them than
+# vov serves at once.
 silent = []
-for _ in range(3):
+for _ in range(10):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.connect(path)
     silent.append(s)

@@ -1,0 +1,164 @@
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "StationClaim.h"
+#include "StationKey.h"
+#include "StationRendezvous.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoChannel final : public vov::ShowChannel {
+public:
+    void Release() override {}
+};
+
+// A rendezvous that answers as scripted: each take, then each question, in turn; the last
+// answer of each list repeats.
+class ScriptedRendezvous final : public vov::StationRendezvous {
+public:
+    ScriptedRendezvous(std::deque<vov::StationTake::Result> takes, std::deque<vov::ShowAnswer> answers)
+        : Takes(std::move(takes)), Answers(std::move(answers))
+    {
+    }
+
+    vov::StationTake TryTake() override
+    {
+        ++TakesTried;
+        const vov::StationTake::Result result = Next(Takes);
+        if (result == vov::StationTake::Taken)
+            return {result, std::make_unique<NoChannel>()};
+        return {result, nullptr};
+    }
+
+    vov::ShowAnswer AskToShow(std::chrono::steady_clock::time_point) override
+    {
+        ++Questions;
+        return Next(Answers);
+    }
+
+    int TakesTried = 0;
+    int Questions = 0;
+
+private:
+    template <typename T>
+    static T Next(std::deque<T>& script)
+    {
+        const T next = script.front();
+        if (script.size() > 1)
+            script.pop_front();
+        return next;
+    }
+
+    std::deque<vov::StationTake::Result> Takes;
+    std::deque<vov::ShowAnswer> Answers;
+};
+
+struct ClaimCase {
+    const char* Name;
+    std::deque<vov::StationTake::Result> Takes;
+    std::deque<vov::ShowAnswer> Answers;
+    vov::StationClaim::Result Outcome;
+    bool WithChannel;
+    bool WithNote;
+};
+
+using Take = vov::StationTake;
+using Answer = vov::ShowAnswer;
+using Claim = vov::StationClaim;
+
+const ClaimCase ClaimCases[] = {
+    {"FreeStation", {Take::Taken}, {Answer::NotNow}, Claim::Runs, true, false},
+    {"RunningVovShowsItself", {Take::Held}, {Answer::Shown}, Claim::HandedOver, false, false},
+    // A VOV that is ending says no, or is gone before it answers: the start takes its place.
+    {"StartDuringShutdown", {Take::Held, Take::Held, Take::Taken}, {Answer::NotNow}, Claim::Runs, true, false},
+    {"RunningVovStillStarting", {Take::Held}, {Answer::NotNow, Answer::NotNow, Answer::Shown}, Claim::HandedOver,
+     false, false},
+    {"RunningVovSilent", {Take::Held}, {Answer::NoAnswer}, Claim::Unanswered, false, false},
+    {"NeverAnAnswer", {Take::Held}, {Answer::NotNow}, Claim::Unanswered, false, false},
+    // Never hand over to another user's program, nor wait for it: run, and say so.
+    {"AnotherUsersProgram", {Take::Held}, {Answer::Foreign}, Claim::Runs, false, true},
+    {"NoWayToHoldTheStation", {Take::Unavailable}, {Answer::NotNow}, Claim::Runs, false, true},
+};
+
+class ClaimTest : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(ClaimTest, EndsAsItShould)
+{
+    const ClaimCase& c = GetParam();
+    ScriptedRendezvous rendezvous(c.Takes, c.Answers);
+    const vov::StationClaim claim = vov::ClaimStation(rendezvous, 300ms);
+    EXPECT_EQ(claim.Outcome, c.Outcome);
+    EXPECT_EQ(claim.Channel != nullptr, c.WithChannel);
+    EXPECT_EQ(!claim.Note.empty(), c.WithNote) << claim.Note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ClaimTest, ::testing::ValuesIn(ClaimCases),
+                         [](const auto& scripted) { return std::string(scripted.param.Name); });
+
+TEST(ClaimTest, AStartThatFindsTheStationHeldAsksBeforeTryingAgain)
+{
+    ScriptedRendezvous rendezvous({Take::Held, Take::Held, Take::Taken}, {Answer::NotNow});
+    vov::ClaimStation(rendezvous, 1s);
+    EXPECT_EQ(rendezvous.TakesTried, 3);
+    EXPECT_EQ(rendezvous.Questions, 2);
+}
+
+TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedAndPerUser)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("meteo")));
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("other")));
+    const QString station = folders.filePath(QStringLiteral("meteo"));
+    const QString key = vov::StationKey(station, QStringLiteral("uid:1000"));
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(vov::StationKey(station + QStringLiteral("/../meteo/."), QStringLiteral("uid:1000")), key);
+#ifndef Q_OS_WIN  // links to folders are for administrators on Windows
+    ASSERT_TRUE(QFile::link(station, folders.filePath(QStringLiteral("link"))));
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("link")), QStringLiteral("uid:1000")), key);
+#endif
+    EXPECT_NE(vov::StationKey(folders.filePath(QStringLiteral("other")), QStringLiteral("uid:1000")), key);
+    EXPECT_NE(vov::StationKey(station, QStringLiteral("uid:1001")), key);
+}
+
+#ifdef Q_OS_WIN
+TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAreOneStation)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("Meteo")));
+    const QString user = vov::CurrentUserIdentity();
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("METEO")), user),
+              vov::StationKey(folders.filePath(QStringLiteral("meteo")), user));
+    EXPECT_EQ(vov::StationKey(folders.path().toUpper() + QStringLiteral("/MeTeO"), user),
+              vov::StationKey(folders.filePath(QStringLiteral("Meteo")), user));
+}
+#endif
+
+TEST(StationKeyTest, TheUserIsTheSystemsNotTheEnvironments)
+{
+    const QString identity = vov::CurrentUserIdentity();
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(identity.startsWith(QStringLiteral("S-1-"))) << identity.toStdString();
+    const char* variables[] = {"USERNAME", "USERDOMAIN", "USERPROFILE"};
+#else
+    EXPECT_TRUE(identity.startsWith(QStringLiteral("uid:"))) << identity.toStdString();
+    const char* variables[] = {"USER", "LOGNAME", "HOME"};
+#endif
+    for (const char* variable : variables) {
+        const QByteArray saved = qgetenv(variable);
+        qputenv(variable, "someone-else");
+        EXPECT_EQ(vov::CurrentUserIdentity(), identity) << variable;
+        qputenv(variable, saved);
+    }
+}
+
+}  // namespace
