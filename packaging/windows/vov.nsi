@@ -36,6 +36,7 @@ BrandingText "VOV ${VERSION}"
 
 Var LogFolder        ; where the logger writes: the shortcuts' working folder
 Var StartAtLogon     ; 1: a shortcut in the Startup folder too
+Var MadeFolder       ; the outermost folder the installation makes: $INSTDIR or one above it
 Var LogFolderField
 Var StartAtLogonBox
 
@@ -68,7 +69,7 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "${PUBLISHER}"
 ; ConfigConsole.txt, happens once at its first start.
 ;     Push FOLDER, Push ACTION, Call [un.]ForEachVov, Pop COUNT
 ; ACTION: count, quit (ask each to quit) or end (end each, waiting for it).
-!macro ForEachVovFunction un
+!macro InstallationFunctions un
 Function ${un}ForEachVov
     Exch $R1  ; action
     Exch
@@ -184,9 +185,34 @@ Function ${un}EndRunningVov
     Pop $R1
     Pop $R0
 FunctionEnd
+
+; Removes an installation's folder and those above it that the installation made, up to
+; MADE (%LOCALAPPDATA%\Programs in a new account), each only when empty.
+;     Push FOLDER, Push MADE, Call [un.]RemoveMadeFolders
+Function ${un}RemoveMadeFolders
+    Exch $R1  ; made
+    Exch
+    Exch $R0  ; folder
+    Push $R2
+    RMDir $R0
+    ; MADE must be the folder or one above it.
+    StrLen $R2 $R1
+    StrCpy $R2 $R0 $R2
+    ${If} $R1 != ""
+    ${AndIf} $R2 == $R1
+        ${DoUntil} $R0 == $R1
+            ${GetParent} $R0 $R0
+            ${IfThen} $R0 == "" ${|} ${ExitDo} ${|}
+            RMDir $R0
+        ${Loop}
+    ${EndIf}
+    Pop $R2
+    Pop $R0
+    Pop $R1
+FunctionEnd
 !macroend
-!insertmacro ForEachVovFunction ""
-!insertmacro ForEachVovFunction "un."
+!insertmacro InstallationFunctions ""
+!insertmacro InstallationFunctions "un."
 
 ; $LogFolder as an absolute folder without quotes, spaces or a backslash at the end (but a
 ; drive's root keeps its own); "" when it is no absolute path.
@@ -337,20 +363,39 @@ FunctionEnd
 
 Section
     SetShellVarContext current
+    ; The VOVs of this folder, and of an earlier installation's.
+    ReadRegStr $0 HKCU "${UninstallKey}" "InstallLocation"
+    ReadRegStr $1 HKCU "${UninstallKey}" "MadeFolder"
     Push $INSTDIR
     Call EndRunningVov
+    ${If} $0 != ""
+    ${AndIf} $0 != $INSTDIR
+        Push $0
+        Call EndRunningVov
+    ${EndIf}
 
     ; An earlier installation goes first, through its own uninstaller, so that nothing it
     ; had and this one has not stays behind, wherever it was installed.
-    ReadRegStr $0 HKCU "${UninstallKey}" "InstallLocation"
     ${If} $0 != ""
     ${AndIf} ${FileExists} "$0\uninstall.exe"
         DetailPrint "Désinstallation de la version précédente"
-        ; _?= keeps it in its folder, so that ExecWait waits for it.
-        ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+        ; _?= keeps it in its folder, so that ExecWait waits for it; it cannot remove
+        ; itself, nor the folders then.
+        ExecWait '"$0\uninstall.exe" /S _?=$0'
         Delete "$0\uninstall.exe"
-        RMDir $0
+        Push $0
+        Push $1
+        Call RemoveMadeFolders
     ${EndIf}
+
+    ; The folders that this installation makes, which the uninstaller removes when empty.
+    StrCpy $0 $INSTDIR
+    StrCpy $MadeFolder ""
+    ${DoUntil} ${FileExists} "$0\*.*"
+        StrCpy $MadeFolder $0
+        ${GetParent} $0 $0
+        ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
+    ${Loop}
 
     SetOutPath $INSTDIR
     !include /CHARSET=UTF8 "${FILES}"
@@ -381,6 +426,7 @@ Section
     WriteRegDWORD HKCU "${UninstallKey}" "NoRepair" 1
     ${GetSize} $INSTDIR "/S=0K" $0 $1 $2
     WriteRegDWORD HKCU "${UninstallKey}" "EstimatedSize" $0
+    WriteRegStr HKCU "${UninstallKey}" "MadeFolder" $MadeFolder
     ; The choices, for the next installation.
     WriteRegStr HKCU "${UninstallKey}" "LogFolder" $LogFolder
     WriteRegDWORD HKCU "${UninstallKey}" "StartAtLogon" $StartAtLogon
@@ -397,11 +443,14 @@ Section Uninstall
     ; File by file: the folder may hold something that is not ours.
     !include /CHARSET=UTF8 "${UNFILES}"
     Delete "$INSTDIR\uninstall.exe"
-    RMDir $INSTDIR
-    ; Made by the installer when it was missing; empty, it is nobody's.
-    RMDir "$LOCALAPPDATA\Programs"
+    ReadRegStr $0 HKCU "${UninstallKey}" "MadeFolder"
+    Push $INSTDIR
+    Push $0
+    Call un.RemoveMadeFolders
 
     Delete "$SMPROGRAMS\${Shortcut}"
     Delete "$SMSTARTUP\${Shortcut}"
     DeleteRegKey HKCU "${UninstallKey}"
+    ; Made by the installer when it was missing, as in a new account.
+    DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

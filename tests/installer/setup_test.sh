@@ -30,10 +30,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A prefix without Mono or Gecko, nor Wine's debugger (see scripts/run-under-wine); UTF-8
-# for the French names on Wine's command lines.
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# A prefix without Mono or Gecko, nor Wine's debugger (see scripts/run-under-wine), nor
+# its menu builder, which would copy the shortcuts into the desktop's menus; a home of its
+# own all the same. UTF-8 for the French names on Wine's command lines.
+export HOME=$work/home WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
+mkdir -p "$HOME"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_FONTDIR
 
 win() { "$runner" "$wine" "$@"; }  # win PROGRAM ARGUMENT...: a Windows program, as CTest runs one
@@ -55,7 +57,9 @@ session_ends() {
 }
 
 prefix_files() { (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 | LC_ALL=C sort); }
-registry_keys() { sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' "$WINEPREFIX"/user.reg "$WINEPREFIX"/system.reg | LC_ALL=C sort; }
+# The user's part of the registry, where a program installed for the user alone writes
+# (the machine's part changes by itself under Wine: its network cards, for one).
+registry_keys() { sed -n 's/^\(\[.*\]\) [0-9]*$/\1/p' "$WINEPREFIX/user.reg" | LC_ALL=C sort; }
 station_state() { (cd "$station_dir" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum); }
 
 readonly UninstallKey='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VOV'
@@ -78,7 +82,8 @@ shortcut_is() {
 
 # installed_files_are FOLDER: the programs, the uninstaller, and the DLLs they import and
 # the DLLs those import in turn (objdump), but for Windows' own (those in system32 of this
-# fresh prefix); and the plugins that Qt loads at run time, which no import names: the
+# fresh prefix, and the API sets, api-ms-win-*, which Windows resolves without a file of
+# that name); and the plugins that Qt loads at run time, which no import names: the
 # Windows platform and the Windows style. Nothing else, nothing missing.
 installed_files_are() {
     local folder=$1 system32=$WINEPREFIX/drive_c/windows/system32 file name
@@ -106,19 +111,19 @@ installed_files_are() {
             if [ -n "${installed[$name]:-}" ]; then
                 [ -n "${reached[$name]:-}" ] || queue+=("${installed[$name]}")
                 reached[$name]=1
-            elif [ -z "${windows[$name]:-}" ]; then
+            elif [ -z "${windows[$name]:-}" ] && [[ $name != api-ms-win-* && $name != ext-ms-win-* ]]; then
                 fail "$(basename "$file") imports $name, which is neither installed nor Windows' own"
             fi
         done < <("$objdump" -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
     done
     for name in "${!installed[@]}"; do
-        [ -n "${reached[$name]:-}" ] || fail "$name is installed, but nothing installed imports it"
+        [ -n "${reached[$name]:-}" ] || fail "$(basename "${installed[$name]}") is installed, but nothing installed imports it"
     done
 }
 
 # A running VOV has shown its sun: Wine, with no X11 tray here, shows it in a window of
-# its own.
-vov_runs_in_tray() { wait_for 30 xdotool search --name '^Wine System Tray$'; }
+# its own, which it hides again when no icon is left.
+vov_runs_in_tray() { wait_for 30 xdotool search --onlyvisible --name '^Wine System Tray$'; }
 
 # ---------------------------------------------------------------------------------------
 step "a fresh Wine prefix on an X server of its own"
@@ -142,7 +147,7 @@ registry_keys >"$work/keys-before"
 # changed_files: what differs from then in the prefix's files, less what VOV writes
 # itself, once: its station identifier, in the logger's folder.
 changed_files() {
-    diff "$work/files-before" <(prefix_files) | grep '^[<>]' | grep -vxF '> ./Relevés météo/ConfigConsole.txt'
+    diff "$work/files-before" <(prefix_files) | grep '^[<>]' | grep -vxF '> ./Relevés météo/ConfigConsole.txt' || true
 }
 
 folders=$(win "$probe" folders) || fail "shortcut_probe folders: $folders"
@@ -168,7 +173,8 @@ for options in "${refused[@]}"; do
     ((status == 2)) || fail "setup $options: status $status, not 2: $(cat "$work/refused.out")"
 done
 session_ends 60 || fail "the session did not end after the refused installations"
-changed_files >"$work/diff" && fail "refused installations changed files: $(cat "$work/diff")"
+changed_files >"$work/diff"
+[ -s "$work/diff" ] && fail "refused installations changed files: $(cat "$work/diff")"
 diff "$work/keys-before" <(registry_keys) >"$work/diff" || fail "refused installations changed the registry: $(cat "$work/diff")"
 
 # ---------------------------------------------------------------------------------------
@@ -201,14 +207,19 @@ vov_runs_in_tray || fail "VOV does not run after its first-start prompt"
 station_state >"$work/station-before"
 
 # ---------------------------------------------------------------------------------------
-step "at the next logon, the Startup folder's VOV starts there, with no prompt"
+step "at the next logon, the Startup folder's VOV starts there too"
 "$wineserver" -k  # the session ends, and the VOV in it
 session_ends 30
 "$wine" wineboot >/dev/null 2>&1 </dev/null || fail "the logon failed"  # Run keys and the Startup folder
 probe_in_background logon-start follow "$install_dir\\vov.exe"
 wait_for 30 grep -q '^Started=' "$work/logon-start.out" || fail "no VOV at logon: $(cat "$work/logon-start.out")"
 vov_runs_in_tray || fail "VOV started at logon does not run"
-xdotool search --name '^Configuration$' >/dev/null && fail "VOV started at logon did not find its identifier"
+# One VOV per folder: the Start menu's, started in the logger's folder, finds the one
+# started at logon there, which answers it, and ends at once with status 0.
+probe_in_background second-start open "$programs\\VOV.lnk"
+wait_for 30 grep -q '^ExitCode=' "$work/second-start.out" ||
+    fail "VOV started at logon runs in another folder: a second VOV runs beside it"
+grep -qx 'ExitCode=0' "$work/second-start.out" || fail "the second start: $(cat "$work/second-start.out")"
 
 # ---------------------------------------------------------------------------------------
 step "installing again, elsewhere and without the Startup shortcut, asks the running VOV to quit"
@@ -236,10 +247,10 @@ grep -qx 'ExitCode=0' "$work/last-start.out" || fail "the running VOV was not as
 diff <(station_state) "$work/station-before" >"$work/diff" || fail "the logger's folder changed: $(cat "$work/diff")"
 # Left but the uninstaller's copy of itself, which it runs from, as NSIS's uninstallers
 # do: marked for deletion at the next restart, and deleted when an uninstaller runs again.
-changed_files | grep -vE '^> \./users/[^/]+/Temp/~nsu[0-9A-F]+\.tmp(/Un\.exe)?$' >"$work/diff" &&
-    fail "files left or lost by the uninstaller: $(cat "$work/diff")"
+changed_files | grep -vE '^> \./users/[^/]+/Temp/~nsu[0-9A-F]+\.tmp(/Un\.exe)?$' >"$work/diff"
+[ -s "$work/diff" ] && fail "files left or lost by the uninstaller: $(cat "$work/diff")"
 diff "$work/keys-before" <(registry_keys) >"$work/diff" || fail "registry keys left or lost by the uninstaller: $(cat "$work/diff")"
-grep -qi 'vov' "$WINEPREFIX"/user.reg && fail "VOV is still named in the user's registry: $(grep -i vov "$WINEPREFIX"/user.reg)"
+grep -i 'vov' "$WINEPREFIX"/*.reg >"$work/diff" && fail "VOV is still named in the registry: $(cat "$work/diff")"
 no_uninstall_entry || fail "VOV is still in the list of installed programs"
 
 rm -rf "$work"
