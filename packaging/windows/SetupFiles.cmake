@@ -1,7 +1,5 @@
-# The folder that holds what the installer installs, made ready, and the installer's two
-# lists of it (cmake -P, called by CMakeLists.txt beside this file with STAGE, STRIP,
-# FILES_NSH and UNFILES_NSH). Every program and DLL there is stripped: Qt's DLLs and MinGW's
-# runtime come with their debugging sections (libstdc++-6.dll: 23 MB, 2 MB without).
+# The installer's two lists, from the folder that holds what it installs (cmake -P, called
+# by CMakeLists.txt beside this file with STAGE, FILES_NSH and UNFILES_NSH):
 # FILES_NSH puts each file of STAGE into $INSTDIR, UNFILES_NSH takes each away again, and
 # then the folders it made when they are empty: so the uninstaller removes exactly what the
 # installer put, whatever else the folder holds.
@@ -10,12 +8,6 @@ list(SORT files)
 if(NOT files)
     message(FATAL_ERROR "${STAGE} is empty")
 endif()
-
-foreach(file IN LISTS files)
-    if(file MATCHES "[.](dll|exe)$")
-        execute_process(COMMAND ${STRIP} --strip-all ${STAGE}/${file} COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-endforeach()
 
 set(install "; Generated from ${STAGE}: the files the installer puts in.\n")
 set(uninstall "; Generated from ${STAGE}: the files the uninstaller takes away.\n")
