@@ -36,7 +36,7 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     }
     setWindowTitle(QStringLiteral("VOV"));
 
-    ReadingGrid = new TReadingGrid(Readings, Age, this);
+    ReadingGrid = new TReadingGrid(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ReadingGrid);
@@ -72,6 +72,10 @@ TFormMeteo::~TFormMeteo() = default;
 
 void TFormMeteo::RefreshWindow()
 {
+    // Shown again, the window starts on the temperature; open or minimised, it stays
+    // where its user left it. (The desktop restoring it shows it too: that keeps the cell.)
+    if (!isVisible())
+        ReadingGrid->StartOnFirstCell();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -95,7 +99,7 @@ void TFormMeteo::ReadingsRead()
 {
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
-    ReadingGrid->ReadingsChanged();
+    ReadingGrid->ShowReadings(Readings, Age);
 }
 
 void TFormMeteo::TrayIconClick()

@@ -2,14 +2,15 @@
 # The widget's footprint beside a minimal Qt tray program's, on a real desktop (Xvfb,
 # openbox, trayer): the time from launch to the icon docking in the tray, the resident
 # memory once docked, and after 1,000 left clicks on the icon (each a refresh for the
-# widget, which reads its log again).
+# widget, which reads its log again); then how often each wakes up when left alone,
+# docked in the tray and with no tray at all.
 # usage: footprint.sh VOV MINIMAL_TRAY VOV_SAMPLE_LOG
 set -uo pipefail
 
 vov=$(realpath "$1")
 minimal=$(realpath "$2")
 sample_log=$(realpath "$3")
-readonly Launches=9 Refreshes=1000
+readonly Launches=9 Refreshes=1000 IdleSeconds=10
 work=$(mktemp -d)
 declare -a background=()
 
@@ -44,7 +45,8 @@ background+=($!)
 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
     --transparent false >/dev/null 2>&1 &
-background+=($!)
+tray_pid=$!
+background+=($tray_pid)
 wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
 panel=$(xdotool search --name '^panel$' | head -n 1)
 
@@ -143,6 +145,40 @@ v_clicks=$clicks v_rss_first=$rss_first
 measure "$minimal" vov-minimal-tray "$v_clicks"
 m_rss_start=$rss_start m_pss_start=$pss_start m_rss_end=$rss_end m_pss_end=$pss_end
 
+# switches PID: how often the main thread of the process PID went to sleep so far, and
+# so woke up again (its voluntary context switches).
+switches() { awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$1/task/$1/status"; }
+
+# idle_wakeups docked|no-tray: starts the minimal program and vov side by side, leaves
+# them alone, and counts the wake-ups of their main threads over the same $IdleSeconds,
+# from 11 s after their launch: past vov's choice, at 10 s, to show its window when no
+# tray has come. Sets m_wake and v_wake.
+idle_wakeups() {
+    local m v m_before v_before m_after v_after
+    (cd "$station" && exec "$minimal") >/dev/null 2>&1 &
+    m=$!
+    (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    v=$!
+    sleep 11
+    if [ "$1" = docked ]; then
+        [ -n "$(docked_icon vov-minimal-tray)" ] && [ -n "$(docked_icon vov)" ] || fail "not both docked"
+    fi
+    m_before=$(switches $m) && v_before=$(switches $v) || fail "a program ended before its idle time"
+    sleep "$IdleSeconds"
+    m_after=$(switches $m) && v_after=$(switches $v) || fail "a program ended while idle"
+    m_wake=$((m_after - m_before)) v_wake=$((v_after - v_before))
+    kill $m $v 2>/dev/null
+    wait $m $v 2>/dev/null
+}
+
+idle_wakeups docked
+m_wake_docked=$m_wake v_wake_docked=$v_wake
+kill "$tray_pid"
+wait "$tray_pid" 2>/dev/null
+wait_for 10 bash -c "! xdotool search --name '^panel\$'" || fail "trayer did not stop"
+idle_wakeups no-tray
+m_wake_no_tray=$m_wake v_wake_no_tray=$v_wake
+
 m_dock=$(tr ' ' '\n' <<<"${docks[minimal]}" | grep . | median)
 v_dock=$(tr ' ' '\n' <<<"${docks[vov]}" | grep . | median)
 
@@ -158,6 +194,14 @@ row "resident memory (RSS) once docked" "$m_rss_start" "$v_rss_start" MB 1024
 row "  proportional (PSS) once docked" "$m_pss_start" "$v_pss_start" MB 1024
 row "RSS after $v_clicks left clicks" "$m_rss_end" "$v_rss_end" MB 1024
 row "  PSS after $v_clicks left clicks" "$m_pss_end" "$v_pss_end" MB 1024
+# Give or take a stray event; looking for a tray twice a second makes about 40.
+wake_target=MISSED
+((v_wake_docked <= 10 && v_wake_no_tray <= v_wake_docked + 2)) && wake_target=met
+printf '%-40s %12s %12s  %s\n' "main thread's wake-ups in $IdleSeconds s, idle" "minimal tray" "vov" \
+    "target: near 0, no more without a tray than docked"
+printf '%-40s %12d %12d\n' "  docked in the tray" "$m_wake_docked" "$v_wake_docked"
+printf '%-40s %12d %12d  %s\n' "  no tray at all (vov shows its window)" "$m_wake_no_tray" "$v_wake_no_tray" \
+    "$wake_target"
 echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${docks[vov]}"
 echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"
 echo "vov's RSS (KiB): $v_rss_start once docked, $v_rss_first after its first refresh (the window shown" \

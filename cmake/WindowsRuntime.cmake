@@ -33,6 +33,7 @@ if(VOV_BUILD_GUI)
     set(test_plugins)
     if(VOV_BUILD_TESTS)
         # The GUI tests run on the offscreen platform, as on Linux.
+        find_package(Qt6 REQUIRED COMPONENTS Test)
         set(test_plugins platforms Qt6::QOffscreenIntegrationPlugin)
         list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
             $<TARGET_FILE:Qt6::Test> ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

@@ -29,9 +29,11 @@ ensure_packages() {
 }
 
 # What building the widget and its tools needs.
-# libxcb1-dev: the widget asks the X server whether an XEmbed tray runs. qt6-wayland: Qt's
-# Wayland platform, for Wayland sessions without XWayland.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxcb1-dev qt6-wayland fonts-dejavu-core fonts-liberation2)
+# libxcb1-dev: the widget asks the X server whether an XEmbed tray runs. libxcb-xfixes0-dev:
+# the X server tells it when that tray comes or goes. qt6-wayland: Qt's Wayland platform,
+# for Wayland sessions without XWayland.
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxcb1-dev libxcb-xfixes0-dev qt6-wayland fonts-dejavu-core
+    fonts-liberation2)
 
 # What the tests build with: GoogleTest, and Qt's private GUI headers, through which the
 # GUI tests turn Qt's accessibility on as a running screen reader does.

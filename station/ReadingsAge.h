@@ -23,11 +23,15 @@ struct LocalDateTime {
 
 // How old the readings are, judged at one moment.
 struct ReadingsAge {
-    std::chrono::seconds Age{0};  // since the logger last wrote the log
-    LocalDateTime LastWrite;      // that moment on the local clock
+    std::chrono::seconds Age{0};  // since the logger last wrote the log, to the second
+    LocalDateTime LastWrite;      // that moment on the local clock, to the minute
+    // From the minute LastWrite shows to the current minute of the same clock: what one
+    // subtracting the two clock times gets, so that the age said beside LastWrite agrees
+    // with it. Across a change of the clock (summer time) it is the time that passed.
+    std::chrono::minutes ClockAge{0};
     bool LastWriteThisYear = true;
 
-    // Older than StaleAfter.
+    // Older than StaleAfter, to the second: two hours exactly are not old yet.
     bool Stale() const { return Age > StaleAfter; }
 };
 

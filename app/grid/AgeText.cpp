@@ -1,5 +1,6 @@
 #include "AgeText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vov {
@@ -15,18 +16,21 @@ std::string TwoDigits(int value)
 
 }  // namespace
 
-std::string AgeWords(std::chrono::seconds age)
+std::string AgeWords(std::chrono::minutes age)
 {
-    using namespace std::chrono;
-    const auto days = duration_cast<duration<long long, std::ratio<86400>>>(age).count();
-    const auto hours = duration_cast<std::chrono::hours>(age).count() % 24;
-    const auto minutes = duration_cast<std::chrono::minutes>(age).count() % 60;
+    const long long total = std::max<long long>(age.count(), 0);
+    const long long days = total / (24 * 60);
+    const long long hours = total / 60 % 24;
+    const long long minutes = total % 60;
+    // From a day on, the minutes no longer matter.
     if (days > 0) {
         std::string words = std::to_string(days) + (days == 1 ? " jour" : " jours");
         return hours > 0 ? words + " " + std::to_string(hours) + " h" : words;
     }
-    if (hours > 0)
-        return std::to_string(hours) + " h " + std::to_string(minutes) + " min";
+    if (hours > 0) {
+        std::string words = std::to_string(hours) + " h";
+        return minutes > 0 ? words + " " + std::to_string(minutes) + " min" : words;
+    }
     return std::to_string(minutes) + " min";
 }
 
@@ -36,7 +40,7 @@ std::string AgeSentence(const ReadingsAge& age)
     std::string day = TwoDigits(when.Day) + "/" + TwoDigits(when.Month);
     if (!age.LastWriteThisYear)
         day += "/" + std::to_string(when.Year);
-    return "Dernier relev\u00E9 il y a " + AgeWords(age.Age) + " (le " + day + " \u00E0 " +
+    return "Dernier relev\u00E9 il y a " + AgeWords(age.ClockAge) + " (le " + day + " \u00E0 " +
            TwoDigits(when.Hour) + "h" + TwoDigits(when.Minute) + ")";
 }
 

@@ -121,8 +121,13 @@ std::string RowWords(const StationReadings& readings, int row, Language colourLa
 
 std::string CellWords(const StationReadings& readings, int column, int row)
 {
-    return IsSquaresCell(column, row) ? SquareWords(readings, row, Language::French)
-                                      : CellText(readings, column, row);
+    if (IsSquaresCell(column, row))
+        return SquareWords(readings, row, Language::French);
+    // The space that keeps the time off the grid's edge on screen is no word: words
+    // joined after it ("14h35, Dernier relevé ...") would follow a lone space.
+    std::string text = CellText(readings, column, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 }  // namespace vov

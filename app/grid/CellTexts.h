@@ -37,8 +37,9 @@ std::vector<StatusColour> SquareColours(const StationReadings& readings, int row
 // colours from left to right separated by single spaces.
 std::string RowWords(const StationReadings& readings, int row, Language colourLanguage);
 
-// What a screen reader says for one cell: its text, or for a squares cell the squares'
-// colours in French ("vert", "orange", "rouge") from left to right, separated by spaces.
+// What a screen reader says for one cell: its text without the spaces that pad it on
+// screen ("14h35"), or for a squares cell the squares' colours in French ("vert",
+// "orange", "rouge") from left to right, separated by spaces.
 std::string CellWords(const StationReadings& readings, int column, int row);
 
 }  // namespace vov

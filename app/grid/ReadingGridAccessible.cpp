@@ -1,6 +1,7 @@
 #include "ReadingGridAccessible.h"
 
 #include "GridGeometry.h"
+#include "NoCellAccessible.h"
 #include "ReadingCellAccessible.h"
 #include "TReadingGrid.h"
 
@@ -15,6 +16,8 @@ ReadingGridAccessible::~ReadingGridAccessible()
     for (const QAccessible::Id id : CellIds)
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
+    if (NoCellId != 0)
+        QAccessible::deleteAccessibleInterface(NoCellId);
 }
 
 QAccessibleInterface* ReadingGridAccessible::Factory(const QString& /*className*/, QObject* object)
@@ -78,9 +81,14 @@ QAccessibleInterface* ReadingGridAccessible::focusChild() const
 
 QAccessibleInterface* ReadingGridAccessible::cellAt(int row, int column) const
 {
-    if (row < 0 || row >= GridRowCount || column < 0 || column >= GridColumnCount)
-        return nullptr;
-    return child(CellIndex(column, row));
+    const bool inside = row >= 0 && row < GridRowCount && column >= 0 && column < GridColumnCount;
+    QAccessibleInterface* cell = inside ? child(CellIndex(column, row)) : nullptr;
+    if (cell)
+        return cell;
+    // Never null: Qt's AT-SPI bridge would use it as a cell.
+    if (NoCellId == 0)
+        NoCellId = QAccessible::registerAccessibleInterface(new NoCellAccessible);
+    return QAccessible::accessibleInterface(NoCellId);
 }
 
 TReadingGrid* ReadingGridAccessible::Grid() const

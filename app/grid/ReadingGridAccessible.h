@@ -12,7 +12,8 @@ class TReadingGrid;
 
 // The reading grid as assistive technology sees it, through Qt's bridges (AT-SPI, UI
 // Automation, NSAccessibility): a table of 5 rows and 2 columns whose ten children are
-// its cells (ReadingCellAccessible), row by row. Nothing in it can be selected.
+// its cells (ReadingCellAccessible), row by row. Nothing in it can be selected. Any row
+// and column outside it give a cell that is none (NoCellAccessible), never null.
 class ReadingGridAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit ReadingGridAccessible(TReadingGrid* grid);
@@ -59,6 +60,8 @@ private:
     // The cells' interfaces, made when first asked for and kept in Qt's registry under
     // these ids, so that a cell keeps its identity (its D-Bus path) for the grid's life.
     mutable std::array<QAccessible::Id, GridColumnCount * GridRowCount> CellIds{};
+    // The answer of cellAt() outside the table, registered in the same way.
+    mutable QAccessible::Id NoCellId = 0;
 };
 
 }  // namespace vov

@@ -71,8 +71,7 @@ void DrawSquares(QPainter& painter, const QRect& cell, const std::vector<StatusC
 
 }  // namespace
 
-TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent)
-    : QWidget(parent), Readings(readings), Age(age)
+TReadingGrid::TReadingGrid(QWidget* parent) : QWidget(parent)
 {
     // Before anything asks for the grid's interface, which Qt then keeps.
     QAccessible::installFactory(ReadingGridAccessible::Factory);
@@ -84,9 +83,11 @@ TReadingGrid::TReadingGrid(const StationReadings& readings, const ReadingsAge& a
     ReadingsChanged();
 }
 
-bool TReadingGrid::GridSelectCell(int /*column*/, int /*row*/)
+void TReadingGrid::ShowReadings(const StationReadings& readings, const ReadingsAge& age)
 {
-    return false;
+    Readings = readings;
+    Age = age;
+    ReadingsChanged();
 }
 
 void TReadingGrid::ReadingsChanged()
@@ -158,11 +159,14 @@ void TReadingGrid::paintEvent(QPaintEvent* /*event*/)
     }
 }
 
+void TReadingGrid::StartOnFirstCell()
+{
+    MoveCurrentCell(0, 0);
+}
+
 void TReadingGrid::showEvent(QShowEvent* /*event*/)
 {
-    // Every showing starts on the temperature, and the window's keys come to the grid.
-    CurrentColumn_ = 0;
-    CurrentRow_ = 0;
+    // The window's keys come to the grid.
     setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,21 +14,26 @@ class QPainter;
 namespace vov {
 
 // The window's only control: five rows of readings and two rows of transmitter squares,
-// drawn cell by cell from the readings the window holds. Nothing can be selected. Old
-// readings show their time in red, and say how old they are on hovering it.
+// drawn cell by cell from its own copy of the readings it was last given, so that it
+// depends on nothing of the window around it, also while the window is destroyed.
+// Nothing can be selected. Old readings show their time in red, and say how old they are
+// on hovering it.
 // For screen readers it is a table of cells (ReadingGridAccessible) with a current cell
 // that the arrow keys, Home and End move; the current cell is never drawn.
 class TReadingGrid final : public QWidget {
     Q_OBJECT
 
 public:
-    TReadingGrid(const StationReadings& readings, const ReadingsAge& age, QWidget* parent);
+    explicit TReadingGrid(QWidget* parent);
 
-    // Every cell refuses the selection: the grid never highlights anything.
-    static bool GridSelectCell(int column, int row);
+    // Shows these readings, of this age: repaints, and tells screen readers that the cells
+    // changed, and which.
+    void ShowReadings(const StationReadings& readings, const ReadingsAge& age);
 
-    // Repaints, and tells screen readers that the cells changed, and which.
-    void ReadingsChanged();
+    // Makes the temperature the current cell, for a window shown again. Showing the grid
+    // leaves the current cell alone: a desktop shows it also when it restores the
+    // minimised window.
+    void StartOnFirstCell();
 
     // What a screen reader says for a cell (CellWords).
     QString CellAccessibleText(int column, int row) const;
@@ -47,9 +52,10 @@ private:
     void GridDrawCell(QPainter& painter, int column, int row, const QRect& cellRect) const;
     void MoveCurrentCell(int column, int row);
     void AnnounceCurrentCell();
+    void ReadingsChanged();
 
-    const StationReadings& Readings;
-    const ReadingsAge& Age;
+    StationReadings Readings;
+    ReadingsAge Age;
     int CurrentColumn_ = 0;
     int CurrentRow_ = 0;
     // The cells' texts as screen readers were last told them.

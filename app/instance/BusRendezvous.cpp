@@ -127,13 +127,14 @@ ShowAnswer BusRendezvous::AskToShow(std::chrono::steady_clock::time_point deadli
     const QDBusMessage reply = Bus.call(call, QDBus::Block, static_cast<int>(std::max<long long>(left, 1)));
     if (reply.type() == QDBusMessage::ReplyMessage)
         return ShowAnswer::Shown;
-    const QString error = reply.errorName();
-    // No reply at all is the VOV that ended meanwhile (the bus answers for it), unless the
-    // time is up.
-    if (IsOneOf(error, {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
-                        "org.freedesktop.DBus.Error.TimedOut"}) &&
-        steady_clock::now() >= deadline)
-        return ShowAnswer::NoAnswer;
+    // No reply at all: the VOV ended meanwhile (the bus then answers for it), or it is still
+    // there and did not answer in time.
+    if (IsOneOf(reply.errorName(), {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
+                                    "org.freedesktop.DBus.Error.TimedOut"})) {
+        const QDBusReply<bool> stillThere = Bus.interface()->isServiceRegistered(Service);
+        if (stillThere.isValid() && stillThere.value())
+            return ShowAnswer::NoAnswer;
+    }
     return ShowAnswer::NotNow;
 }
 

@@ -21,6 +21,8 @@ namespace vov {
 namespace {
 
 constexpr DWORD BufferSize = 64;
+constexpr DWORD RequestSize = static_cast<DWORD>(ShowRequest.size());
+constexpr DWORD AnswerSize = static_cast<DWORD>(ShowAnswerText.size());
 
 struct HandleCloser {
     void operator()(HANDLE handle) const
@@ -90,7 +92,7 @@ private:
     Step Now = Step::Listening;
     bool Pending = false;          // an operation is under way
     bool ConnectedAtOnce = false;  // the client came before the wait began
-    char Request[ShowRequest.size()]{};
+    char Request[RequestSize]{};
     DWORD Got = 0;
     char Spare = 0;
 };
@@ -175,7 +177,7 @@ void PipeInstance::Listen()
 void PipeInstance::ReadRequest()
 {
     ::ResetEvent(Event.get());
-    Begin(Step::Reading, ::ReadFile(Pipe.get(), Request + Got, ShowRequest.size() - Got, nullptr, &Overlapped));
+    Begin(Step::Reading, ::ReadFile(Pipe.get(), Request + Got, RequestSize - Got, nullptr, &Overlapped));
 }
 
 void PipeInstance::Restart()
@@ -215,7 +217,7 @@ void PipeInstance::Completed()
             return;
         }
         Got += bytes;
-        if (Got < ShowRequest.size()) {
+        if (Got < RequestSize) {
             ReadRequest();
             return;
         }
@@ -224,7 +226,7 @@ void PipeInstance::Completed()
             return;
         }
         ::ResetEvent(Event.get());
-        Begin(Step::Answering, ::WriteFile(Pipe.get(), ShowAnswerText.data(), ShowAnswerText.size(), nullptr, &Overlapped));
+        Begin(Step::Answering, ::WriteFile(Pipe.get(), ShowAnswerText.data(), AnswerSize, nullptr, &Overlapped));
         return;
     case Step::Answering:
         if (!done) {
@@ -253,6 +255,11 @@ StationTake PipeRendezvous::TryTake()
     UserOnlySecurity security(CurrentUserSid());
     if (!security.Get())
         return {};
+    // A name that someone serves is held. Windows would refuse the first instance below
+    // anyway, but Wine (8.0) ignores FILE_FLAG_FIRST_PIPE_INSTANCE and would make a second
+    // VOV there; this look first leaves Wine only the moment between the two calls.
+    if (::WaitNamedPipeW(Name.c_str(), 1) || ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return {StationTake::Held, nullptr};
     // The first instance is the claim: it fails while any instance of the name exists.
     const HANDLE first = CreateInstance(Name, FILE_FLAG_FIRST_PIPE_INSTANCE, security.Get());
     if (first == INVALID_HANDLE_VALUE) {
@@ -327,17 +334,17 @@ ShowAnswer PipeRendezvous::AskToShow(std::chrono::steady_clock::time_point deadl
     DWORD bytes = 0;
     bool timedOut = false;
     if (!Finish(pipe.get(), overlapped,
-                ::WriteFile(pipe.get(), ShowRequest.data(), ShowRequest.size(), nullptr, &overlapped), deadline,
+                ::WriteFile(pipe.get(), ShowRequest.data(), RequestSize, nullptr, &overlapped), deadline,
                 bytes, timedOut))
         return timedOut ? ShowAnswer::NoAnswer : ShowAnswer::NotNow;
-    char answer[ShowAnswerText.size()]{};
+    char answer[AnswerSize]{};
     DWORD got = 0;
-    while (got < ShowAnswerText.size()) {
+    while (got < AnswerSize) {
         ::ResetEvent(event.get());
         overlapped = {};
         overlapped.hEvent = event.get();
         if (!Finish(pipe.get(), overlapped,
-                    ::ReadFile(pipe.get(), answer + got, ShowAnswerText.size() - got, nullptr, &overlapped), deadline,
+                    ::ReadFile(pipe.get(), answer + got, AnswerSize - got, nullptr, &overlapped), deadline,
                     bytes, timedOut))
             return timedOut ? ShowAnswer::NoAnswer : ShowAnswer::NotNow;  // closed without a word: ending
         if (bytes == 0)

@@ -39,7 +39,7 @@ bool NoWatcher(const QDBusMessage& reply)
 }  // namespace
 
 StatusNotifierHosts::StatusNotifierHosts(QObject* parent)
-    : QObject(parent), Bus(QDBusConnection::sessionBus())
+    : HostAnswers(parent), Bus(QDBusConnection::sessionBus())
 {
     if (!Bus.isConnected()) {
         Last = HostAnswer::NoWatcher;  // and none can come

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QObject>
 #include <QTimer>
 
-#include "TrayChoice.h"
+#include "HostAnswers.h"
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
@@ -14,7 +13,7 @@ namespace vov {
 // The StatusNotifier hosts on the session bus (the trays of KDE Plasma, of GNOME's
 // AppIndicator extension, of waybar, ...), as their watcher service announces them:
 // present while org.kde.StatusNotifierWatcher runs and says a host is registered.
-class StatusNotifierHosts final : public QObject {
+class StatusNotifierHosts final : public HostAnswers {
     Q_OBJECT
 
 public:
@@ -24,11 +23,7 @@ public:
     // (a watcher may be slow at a loaded login, the very moment the program starts), asked
     // again after a time-out or an error, a few times with growing patience, then kept up
     // to date by the watcher's signals and its coming and going.
-    HostAnswer Answer() const { return Last; }
-    bool Present() const { return Last == HostAnswer::Host; }
-
-signals:
-    void Changed();
+    HostAnswer Answer() const override { return Last; }
 
 private slots:
     void AskWatcher();  // afresh: the watcher came or signalled a change

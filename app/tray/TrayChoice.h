@@ -15,7 +15,7 @@ enum class HostAnswer {
 // What is known of the X11 desktop's XEmbed tray.
 struct XEmbedState {
     bool Present = false;
-    bool PresentAtStartUp = false;  // already there when the watch began
+    bool PresentAtStartUp = false;  // the tray there now was there when the watch began
     bool GraceOver = false;         // the wait for a StatusNotifier host since it came is over
 };
 

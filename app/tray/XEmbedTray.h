@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
+#include <QAbstractNativeEventFilter>
+
+#include "XEmbedPresence.h"
 
 struct xcb_connection_t;
 
@@ -9,30 +10,26 @@ namespace vov {
 
 // The XEmbed system tray of the X11 display the program runs on: the owner of the
 // _NET_SYSTEM_TRAY_Sn selection. Only on Qt's xcb platform; elsewhere never present.
-class XEmbedTray final : public QObject {
+// The X server reports each new owner and an owner's going (XFixes selection events, on
+// Qt's own connection): nothing is polled, and XFixes' own subscription leaves alone the
+// event masks that Qt sets on the root and tray windows. Without XFixes (no X server in
+// use lacks it) the tray stays as it was found at start-up.
+class XEmbedTray final : public XEmbedPresence, private QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
     explicit XEmbedTray(QObject* parent = nullptr);
 
-    // Asks the X server now.
-    bool Present() const;
-
-    // Looks twice a second until a tray is there, then reports it once. X11 tells only
-    // the clients that select the root window's events of a new tray; Qt does, for its
-    // own icon, but that icon may not be created before the tray is known.
-    void WaitForTray();
-    void StopWaiting() { PollTimer.stop(); }
-
-signals:
-    void Appeared();
+    bool Present() const override { return Owner != 0; }
 
 private:
-    void Poll();
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     xcb_connection_t* Connection = nullptr;
+    unsigned Root = 0;           // xcb_window_t
     unsigned SelectionAtom = 0;  // xcb_atom_t
-    QTimer PollTimer;
+    unsigned Owner = 0;          // xcb_window_t, 0 while there is no tray
+    int SelectionNotify = -1;    // XFixes' selection event code on this connection
 };
 
 }  // namespace vov

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -9,6 +12,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QTest>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +25,7 @@ namespace {
 // The fixture log's cells as a screen reader reads them, row by row; its transmitters
 // have battery 0, 1, 0 and reception 0, 1, 2.
 const char* const FixtureCells[5][2] = {
-    {"Temp. : 21.37\u00B0C", "14h35 "},
+    {"Temp. : 21.37\u00B0C", "14h35"},
     {"Hum. : 56 %", "Batteries :"},
     {"Pluie 1h : 0.2 mm", "vert rouge vert"},
     {"Vent : 12 km/h (NNO)", "R\u00E9ceptions :"},
@@ -80,6 +84,28 @@ protected:
         return {-1, -1};
     }
 
+    // What a window manager does to the window when its user minimises it, and when it
+    // restores it (from a taskbar, with a key): the window system's events as Qt gets them.
+    void MinimiseAsTheDesktopDoes()
+    {
+        QWindow* window = Form->windowHandle();
+        QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowMinimized);
+        QWindowSystemInterface::handleExposeEvent(window, QRegion());
+        QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void RestoreAsTheDesktopDoes()
+    {
+        QWindow* window = Form->windowHandle();
+        QWindowSystemInterface::handleWindowStateChanged(window, Qt::WindowNoState);
+        QWindowSystemInterface::handleExposeEvent(window, QRect(QPoint(), window->size()));
+        QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();  // the queued focus of the current cell
+    }
+
     AccessibleEvents Events;
     FormHarness Harness;
     std::unique_ptr<vov::TFormMeteo> Form;
@@ -97,9 +123,129 @@ TEST_F(AccessibilityTest, TheGridIsATableOfFiveRowsAndTwoColumnsAndTheWindowIsNa
     EXPECT_EQ(Grid->tableInterface()->columnCount(), 2);
     EXPECT_EQ(Grid->childCount(), 10);
     EXPECT_EQ(Grid->tableInterface()->selectedCellCount(), 0);
-    EXPECT_EQ(Grid->tableInterface()->cellAt(5, 0), nullptr);
-    EXPECT_EQ(Grid->tableInterface()->cellAt(0, 2), nullptr);
     EXPECT_EQ(Grid->child(10), nullptr);
+}
+
+// Rows, columns and child indices that any client on the accessibility bus may send.
+const int HostileRows[] = {-1, 5, 6, 1000000, INT_MIN, INT_MIN + 1, INT_MAX};
+const int HostileColumns[] = {-1, 2, 3, 1000000, INT_MIN, INT_MAX};
+const int HostileIndices[] = {-1, 10, 11, 1000000, INT_MIN, INT_MAX};
+
+// The rows and columns of a question about one cell, at least one of them outside.
+std::vector<std::pair<int, int>> HostileCells()
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const int row : HostileRows)
+        for (const int column : {0, 1})
+            cells.emplace_back(row, column);
+    for (const int column : HostileColumns)
+        for (const int row : {0, 4})
+            cells.emplace_back(row, column);
+    for (const int row : HostileRows)
+        for (const int column : HostileColumns)
+            cells.emplace_back(row, column);
+    return cells;
+}
+
+// Qt's AT-SPI bridge asks for cellAt(row, column)->tableCellInterface() and uses both
+// unchecked (GetRowColumnExtentsAtIndex, GetColumnExtentAt, GetRowExtentAt, IsSelected):
+// outside the table the answer must be a cell that says it is none.
+TEST_F(AccessibilityTest, EveryQuestionOutsideTheTableGetsACellThatIsNone)
+{
+    QAccessibleTableInterface* table = Grid->tableInterface();
+    for (const auto& [row, column] : HostileCells()) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+        QAccessibleInterface* none = table->cellAt(row, column);
+        ASSERT_NE(none, nullptr);
+        ASSERT_NE(none->tableCellInterface(), nullptr);
+        // The bridge's own expressions.
+        EXPECT_EQ(table->cellAt(row, column)->tableCellInterface()->columnExtent(), 0);
+        EXPECT_EQ(table->cellAt(row, column)->tableCellInterface()->rowExtent(), 0);
+        EXPECT_FALSE(table->cellAt(row, column)->tableCellInterface()->isSelected());
+
+        QAccessibleTableCellInterface* cell = none->tableCellInterface();
+        EXPECT_EQ(cell->rowIndex(), -1);
+        EXPECT_EQ(cell->columnIndex(), -1);
+        EXPECT_TRUE(cell->rowHeaderCells().isEmpty());
+        EXPECT_TRUE(cell->columnHeaderCells().isEmpty());
+        EXPECT_EQ(cell->table(), nullptr);
+        EXPECT_FALSE(none->isValid());
+        EXPECT_TRUE(none->state().invalid);
+        EXPECT_EQ(none->role(), QAccessible::NoRole);
+        EXPECT_EQ(none->text(QAccessible::Name), "");
+        EXPECT_EQ(none->parent(), nullptr);
+        EXPECT_EQ(none->childCount(), 0);
+        EXPECT_EQ(none->child(0), nullptr);
+        EXPECT_EQ(none->window(), nullptr);
+        // GetIndexAt: the table's index of what cellAt() gave.
+        EXPECT_EQ(Grid->indexOfChild(none), -1);
+    }
+    // GetRowColumnExtentsAtIndex: the cell at index / columns, index % columns.
+    const int columns = table->columnCount();
+    for (const int index : HostileIndices) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        QAccessibleTableCellInterface* cell =
+            table->cellAt(index / columns, index % columns)->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(std::tuple(cell->rowIndex(), cell->columnIndex(), cell->rowExtent(), cell->columnExtent()),
+                  std::tuple(-1, -1, 0, 0));
+        EXPECT_EQ(Grid->child(index), nullptr);  // GetRowAtIndex, GetColumnAtIndex, GetChildAtIndex
+    }
+    for (int index = 0; index < 10; ++index) {
+        QAccessibleTableCellInterface* cell =
+            table->cellAt(index / columns, index % columns)->tableCellInterface();
+        EXPECT_EQ(std::tuple(cell->rowIndex(), cell->columnIndex(), cell->rowExtent(), cell->columnExtent()),
+                  std::tuple(index / 2, index % 2, 1, 1));
+    }
+    // The table-wide questions about rows and columns.
+    for (const int row : HostileRows) {
+        EXPECT_EQ(table->rowDescription(row), "");
+        EXPECT_FALSE(table->isRowSelected(row));
+    }
+    for (const int column : HostileColumns) {
+        EXPECT_EQ(table->columnDescription(column), "");
+        EXPECT_FALSE(table->isColumnSelected(column));
+    }
+    // The real cells are as they were.
+    EXPECT_EQ(Cell(4, 1)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[4][1]));
+    EXPECT_EQ(Grid->indexOfChild(Cell(4, 1)), 9);
+    // One object for them all.
+    EXPECT_EQ(table->cellAt(INT_MAX, INT_MAX), table->cellAt(-1, -1));
+}
+
+TEST_F(AccessibilityTest, NothingCanBeSelected)
+{
+    ClickTheSun();
+    QAccessibleTableInterface* table = Grid->tableInterface();
+    std::vector<int> rows(std::begin(HostileRows), std::end(HostileRows));
+    std::vector<int> columns(std::begin(HostileColumns), std::end(HostileColumns));
+    for (int k = 0; k < 5; ++k)
+        rows.push_back(k);
+    columns.insert(columns.end(), {0, 1});
+    for (const int row : rows) {
+        EXPECT_FALSE(table->selectRow(row)) << "row " << row;
+        EXPECT_FALSE(table->unselectRow(row)) << "row " << row;
+    }
+    for (const int column : columns) {
+        EXPECT_FALSE(table->selectColumn(column)) << "column " << column;
+        EXPECT_FALSE(table->unselectColumn(column)) << "column " << column;
+    }
+
+    EXPECT_EQ(table->selectedCellCount(), 0);
+    EXPECT_TRUE(table->selectedCells().isEmpty());
+    EXPECT_EQ(table->selectedRowCount(), 0);
+    EXPECT_EQ(table->selectedColumnCount(), 0);
+    EXPECT_TRUE(table->selectedRows().isEmpty());
+    EXPECT_TRUE(table->selectedColumns().isEmpty());
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_FALSE(table->isRowSelected(row));
+        for (int column = 0; column < 2; ++column) {
+            EXPECT_FALSE(Cell(row, column)->tableCellInterface()->isSelected());
+            EXPECT_FALSE(Cell(row, column)->state().selected);
+        }
+    }
+    EXPECT_FALSE(table->isColumnSelected(0));
+    EXPECT_FALSE(table->isColumnSelected(1));
 }
 
 TEST_F(AccessibilityTest, EachCellReadsWhatItShowsWithTheSquaresInWords)
@@ -249,6 +395,101 @@ TEST_F(AccessibilityTest, ShowingTheWindowAgainStartsOnTheFirstCell)
     EXPECT_TRUE(Form->ReadingGrid->hasFocus());
     EXPECT_EQ(LastAnnouncedCell(), std::pair(0, 0));
     EXPECT_EQ(FocusedCell(), std::pair(0, 0));
+}
+
+// Minimised and restored by the desktop, the window is where its user left it.
+TEST_F(AccessibilityTest, RestoringTheMinimisedWindowKeepsTheCurrentCell)
+{
+    ClickTheSun();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+
+    MinimiseAsTheDesktopDoes();
+    ASSERT_TRUE(Form->isMinimized());
+    ASSERT_FALSE(Form->ReadingGrid->hasFocus());
+    Events.Clear();
+    RestoreAsTheDesktopDoes();
+
+    ASSERT_FALSE(Form->isMinimized());
+    EXPECT_TRUE(Form->ReadingGrid->hasFocus());
+    EXPECT_EQ(FocusedCell(), std::pair(1, 1));
+    EXPECT_EQ(LastAnnouncedCell(), std::pair(1, 1));
+}
+
+// A click on the sun while the window is minimised brings it back as it was, with the
+// log read again.
+TEST_F(AccessibilityTest, AClickOnTheSunWhileMinimisedKeepsTheCurrentCell)
+{
+    ClickTheSun();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    MinimiseAsTheDesktopDoes();
+    ASSERT_TRUE(Form->isMinimized());
+
+    ClickTheSun();
+
+    EXPECT_FALSE(Form->isMinimized());
+    EXPECT_EQ(FocusedCell(), std::pair(4, 1));
+    EXPECT_EQ(LastAnnouncedCell(), std::pair(4, 1));
+}
+
+// The grid draws and reads its own copy of the readings, given at each reading of the log.
+TEST_F(AccessibilityTest, TheGridHoldsWhatTheLastReadingGaveIt)
+{
+    ClickTheSun();
+    const QImage shown = Form->ReadingGrid->grab().toImage();
+
+    Form->Readings.Temperature = "99";
+    Form->Age.Age = std::chrono::hours{5};
+    Form->ReadingGrid->update();
+
+    EXPECT_EQ(Cell(0, 0)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][0]));
+    EXPECT_EQ(Cell(0, 1)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][1]));
+    EXPECT_EQ(Form->ReadingGrid->grab().toImage(), shown);
+
+    Form->TrayIconClick();  // the log again, unchanged
+    EXPECT_EQ(Cell(0, 0)->text(QAccessible::Name), QString::fromUtf8(FixtureCells[0][0]));
+}
+
+// A window destroyed while shown hides its grid after its own fields are gone, and tells
+// assistive technology so; a bridge may then ask the cells for their words. Values long
+// enough to live on the heap show a read of freed memory (and AddressSanitizer names it).
+TEST(GridDestructionTest, TheCellsStillHaveTheirWordsWhileTheWindowIsDestroyed)
+{
+    FormHarness harness;
+    harness.Folder.WriteStationId("123456");
+    LoggedValues logged;
+    logged.Temperature = "21.370000000000000000000000000001";
+    logged.WindDirection = "Nord-Nord-Ouest-en-rafales-tournantes";
+    harness.Folder.WriteLog(logged);
+    AccessibleEvents events;
+    auto form = harness.Build();
+    form->TrayIconClick();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QCoreApplication::processEvents();
+    const std::string temperature = "Temp. : 21.370000000000000000000000000001\u00B0C";
+    const std::string wind = "Vent : 12 km/h (Nord-Nord-Ouest-en-rafales-tournantes)";
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form->ReadingGrid);
+    ASSERT_EQ(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).toStdString(), temperature);
+
+    const QObject* grid = form->ReadingGrid;
+    std::vector<std::string> heard;
+    events.WhileTelling = [&](QAccessibleEvent* event) {
+        if (event->object() != grid)
+            return;
+        QAccessibleTableInterface* cells = event->accessibleInterface()->tableInterface();
+        if (!cells)
+            return;
+        heard.push_back(cells->cellAt(0, 0)->text(QAccessible::Name).toStdString());
+        heard.push_back(cells->cellAt(3, 0)->text(QAccessible::Name).toStdString());
+    };
+    form.reset();
+    events.WhileTelling = nullptr;
+
+    ASSERT_FALSE(heard.empty()) << "nothing told of the grid while the window was destroyed";
+    for (std::size_t k = 0; k < heard.size(); k += 2) {
+        EXPECT_EQ(heard[k], temperature);
+        EXPECT_EQ(heard[k + 1], wind);
+    }
 }
 
 // Escape closes the window: hidden while the tray shows the sun, the end of the program

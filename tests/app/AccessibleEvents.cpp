@@ -54,4 +54,6 @@ void AccessibleEvents::Record(QAccessibleEvent* event)
         recorded.LastColumn = change->lastColumn();
     }
     Current->Recorded.push_back(recorded);
+    if (Current->WhileTelling)
+        Current->WhileTelling(event);
 }

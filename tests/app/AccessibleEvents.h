@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QAccessible>
@@ -27,6 +28,10 @@ public:
     // The events of one type about `object`, oldest first.
     std::vector<Event> Of(QAccessible::Event type, const QObject* object) const;
     void Clear() { Recorded.clear(); }
+
+    // Called with each event as it comes, as a platform's bridge is: it may ask the event's
+    // interface what a screen reader would.
+    std::function<void(QAccessibleEvent*)> WhileTelling;
 
 private:
     static void Record(QAccessibleEvent* event);

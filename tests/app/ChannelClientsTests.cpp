@@ -36,7 +36,7 @@ protected:
         const QString key = QUuid::createUuid().toString(QUuid::Id128).left(24);
 #ifdef Q_OS_WIN
         auto pipe = std::make_unique<vov::PipeRendezvous>(key);
-        Channel = std::string(pipe->PipeName().begin(), pipe->PipeName().end());
+        Channel = QString::fromStdWString(pipe->PipeName()).toStdString();
         Rendezvous = std::move(pipe);
 #else
         auto socket = std::make_unique<vov::SocketRendezvous>(Runtime.path(), key);

@@ -1,5 +1,8 @@
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,40 @@ TEST_F(FormAgeTest, EachReadingJudgesTheLogsAge)
     EXPECT_EQ(form->Age.Age, 1min);
     EXPECT_FALSE(SaysItIsOld(*form));
     EXPECT_TRUE(Harness.ErrorsShown.empty());
+}
+
+// The age said is the clock's: from the minute of the last write shown to the current
+// minute, in whole hours without "0 min"; the time cell reads the time, a comma, then it.
+TEST_F(FormAgeTest, OldReadingsSayTheAgeThatTheClockTimesGive)
+{
+    const vov::FileTime minute = std::chrono::floor<std::chrono::minutes>(Written) - 24h;
+    const struct {
+        std::chrono::seconds Written;  // after `minute`
+        std::chrono::seconds Judged;
+        const char* Age;
+    } cases[] = {
+        {50s, 3h + 24min + 15s + 50s, "3 h 25 min"},  // 09:49:50 to 13:14:05
+        {4s, 2h + 5s, "2 h"},                         // just past the limit
+        {0s, 27h + 59s, "1 jour 3 h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Age);
+        WriteLogAt(minute + c.Written);
+        Now = minute + c.Judged;
+        const auto form = Build();
+        ASSERT_TRUE(form->Age.Stale());
+        const std::optional<vov::LocalDateTime> shown = vov::ToLocalDateTime(minute + c.Written);
+        ASSERT_TRUE(shown);
+        char time[8];
+        std::snprintf(time, sizeof time, "%02dh%02d", shown->Hour, shown->Minute);
+        const std::string sentence = std::string("Dernier relev\u00E9 il y a ") + c.Age + " (le ";
+        EXPECT_EQ(form->ReadingGrid->CellAccessibleText(1, 0).toStdString().rfind("14h35, " + sentence, 0),
+                  0u)
+            << form->ReadingGrid->CellAccessibleText(1, 0).toStdString();
+        const std::string description = form->ReadingGrid->accessibleDescription().toStdString();
+        EXPECT_EQ(description.rfind(sentence, 0), 0u) << description;
+        EXPECT_TRUE(description.ends_with(std::string(" \u00E0 ") + time + ")")) << description;
+    }
 }
 
 // Readings that a failed refresh could not renew are as old as the log they came from.

@@ -139,7 +139,7 @@ TEST_F(FormTest, ScreenReadersGetTheFiveRowsAfterEveryRefresh)
     for (int row = 0; row < 5; ++row)
         rows.append(grid->tableInterface()->cellAt(row, 0)->text(QAccessible::Name) + '\t' +
                     grid->tableInterface()->cellAt(row, 1)->text(QAccessible::Name));
-    EXPECT_EQ(rows.join('\n'), QString::fromUtf8("Temp. : 21.37\u00B0C\t14h35 \n"
+    EXPECT_EQ(rows.join('\n'), QString::fromUtf8("Temp. : 21.37\u00B0C\t14h35\n"
                                                  "Hum. : 80 %\tBatteries :\n"
                                                  "Pluie 1h : 0.2 mm\trouge\n"
                                                  "Vent : 12 km/h (NNO)\tR\u00E9ceptions :\n"

@@ -41,6 +41,16 @@ struct Shows {
     {
         return {[this] { return !Ending; }, [this] { ++Count; }};
     }
+
+    // The running VOV shows itself once the later start has its answer: a moment after the
+    // answer came, when its event loop has seen its write end (under Wine, often later).
+    bool Reached(int count)
+    {
+        const auto deadline = Clock::now() + 5s;
+        while (Count < count && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Count == count;
+    }
 };
 
 template <typename Kind>
@@ -87,9 +97,9 @@ TYPED_TEST(RendezvousTest, ALaterStartIsAnsweredAndTheHolderShowsItself)
 
     const auto later = this->Rendezvous(2);
     EXPECT_EQ(this->Ask(*later), vov::ShowAnswer::Shown);
-    EXPECT_EQ(shows.Count, 1);
+    EXPECT_TRUE(shows.Reached(1));
     EXPECT_EQ(this->Ask(*later), vov::ShowAnswer::Shown);  // and again: it still listens
-    EXPECT_EQ(shows.Count, 2);
+    EXPECT_TRUE(shows.Reached(2));
 }
 
 TYPED_TEST(RendezvousTest, RequestsThatCameWhileTheHolderWasStartingAreAnswered)
@@ -105,7 +115,7 @@ TYPED_TEST(RendezvousTest, RequestsThatCameWhileTheHolderWasStartingAreAnswered)
     while (answer.wait_for(0ms) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(answer.get(), vov::ShowAnswer::Shown);
-    EXPECT_EQ(shows.Count, 1);
+    EXPECT_TRUE(shows.Reached(1));
 }
 
 TYPED_TEST(RendezvousTest, AnEndingHolderSaysNoAndShowsNothing)
@@ -161,7 +171,7 @@ TYPED_TEST(RendezvousTest, ClaimsOfTwoStartsInOneFolder)
     const auto later = this->Rendezvous(2);
     const vov::StationClaim claim = FromAnotherStart([&] { return vov::ClaimStation(*later, 5s); });
     EXPECT_EQ(claim.Outcome, vov::StationClaim::HandedOver);
-    EXPECT_EQ(shows.Count, 1);
+    EXPECT_TRUE(shows.Reached(1));
 
     // During the shutdown of the running one, a start takes its place.
     shows.Ending = true;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reads the real vov as a screen reader does: an X desktop (Xvfb, openbox, trayer), the
 # accessibility bus of at-spi2-core with accessibility turned on, and an AT-SPI client
-# (atspi_reader.py) that reads the window's table after a click on the sun, after the
-# arrow keys, after a refresh with a new record and after Escape and a new click.
+# (atspi_reader.py) that reads the window's table after a click on the sun, after questions
+# about cells outside it, after the arrow keys, after the window manager minimised and
+# restored it, after a refresh with a new record and after Escape and a new click.
 # usage: atspi_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
@@ -75,12 +76,17 @@ step "after a click on the sun, the table, its ten cells and the first one focus
 click_icon 1
 wait_for 20 has_visible_window || fail "a click on the sun showed no window"
 first=(
-    "Temp. : 21.37°C" "14h35 "
+    "Temp. : 21.37°C" "14h35"
     "Hum. : 56 %" "Batteries :"
     "Pluie 1h : 0.2 mm" "vert rouge"
     "Vent : 12 km/h (NNO)" "Réceptions :"
     "Pres : 1013 hPa  (↗)" "vert orange"
 )
+read_table 0 0 "${first[@]}"
+
+step "questions about rows, columns and cells outside the table: sensible answers, and vov lives on"
+/usr/bin/python3 "$here/atspi_reader.py" --hostile || fail "wrong answers to questions outside the table (above)"
+alive
 read_table 0 0 "${first[@]}"
 import -window "$(visible_window '^VOV$')" "$work/before-keys.png"
 
@@ -96,11 +102,18 @@ changed=$(compare -metric AE "$work/before-keys.png" "$work/after-keys.png" null
 [ "$changed" = 0 ] || fail "the keys changed $changed pixels of the window"
 cp "$work/after-keys.png" "$shots/vov-window-atspi.png"
 
+step "minimised and restored by the window manager, the window keeps its current cell"
+xdotool windowminimize "$window"
+wait_for 20 no_visible_window '^VOV$' || fail "the window was not minimised"
+xdotool windowactivate "$window" 2>/dev/null
+wait_for 20 has_visible_window || fail "the window was not restored"
+read_table 0 1 "${first[@]}"
+
 step "a refresh with a new record gives the cells the new values"
 add_record "$station" 14:40 -3.5 "1;1;0;0"
 click_icon 1
 read_table 0 1 \
-    "Temp. : -3.5°C" "14h40 " \
+    "Temp. : -3.5°C" "14h40" \
     "Hum. : 56 %" "Batteries :" \
     "Pluie 1h : 0.2 mm" "rouge vert" \
     "Vent : 12 km/h (NNO)" "Réceptions :" \
@@ -116,5 +129,5 @@ step "the next click shows the window on its first cell again, with the values o
 add_record "$station" 14:45 7.25 "0;0;1;1"
 click_icon 1
 wait_for 20 has_visible_window || fail "the click showed no window"
-read_table 0 0 "Temp. : 7.25°C" "14h45 " "${first[@]:2}"
+read_table 0 0 "Temp. : 7.25°C" "14h45" "${first[@]:2}"
 alive

@@ -2,11 +2,18 @@
 """Reads VOV's window as a screen reader does, through AT-SPI, and checks it.
 
 usage: atspi_reader.py ROW COLUMN CELL_0_0 CELL_0_1 ... CELL_4_1
+       atspi_reader.py --hostile
 
 Waits up to 10 s for the program "vov" to show a window named "VOV" holding a table
 named "Relevés de la station météo" of 5 rows and 2 columns whose cells read the ten
 texts given, row by row, and whose focused cell is the one at ROW, COLUMN (counted from
 0). Prints what it found and exits 1 when that never comes.
+
+With --hostile it asks the table every question of the AT-SPI Table interface with rows,
+columns and child indices outside it (negative, one past the end, huge, the int32 ends)
+and a few inside it, as any client on the bus may, and checks each answer: nothing
+outside the table may be called a cell, nothing can be selected, and the program must
+still answer after each question. Prints each wrong answer and exits 1 if there is one.
 """
 
 import sys
@@ -50,7 +57,119 @@ def read_window():
     return found, None
 
 
+INT32_MIN = -(2**31)
+INT32_MAX = 2**31 - 1
+BAD_ROWS = [-1, 5, 1000000, INT32_MIN, INT32_MAX]
+BAD_COLUMNS = [-1, 2, 1000000, INT32_MIN, INT32_MAX]
+BAD_CELLS = [(row, 0) for row in BAD_ROWS] + [(0, column) for column in BAD_COLUMNS] + [
+    (5, 2), (-1, -1), (INT32_MIN, INT32_MIN), (INT32_MAX, INT32_MAX)]
+BAD_INDICES = [-1, 10, 11, 1000000, INT32_MIN, INT32_MAX]
+REFUSED = "refused"  # the bridge answered with a D-Bus error
+
+
+def names_no_cell(extents):
+    """An answer of getRowColumnExtentsAtIndex that puts no cell of the table there."""
+    success, row, column, rows, columns, selected = extents
+    return not success or ((row, column, rows, columns, selected) == (-1, -1, 0, 0, False))
+
+
+def hostile_questions():
+    """(question, how to ask it, check of the answer), for a table of 5 rows, 2 columns."""
+    questions = []
+
+    def ask(name, call, check):
+        questions.append((name, call, check))
+
+    for row, column in BAD_CELLS:
+        at = f"({row}, {column})"
+        ask(f"getAccessibleAt{at}", lambda t, r=row, c=column: t.getAccessibleAt(r, c),
+            lambda a: a in (REFUSED, None))
+        ask(f"getIndexAt{at}", lambda t, r=row, c=column: t.getIndexAt(r, c), lambda a: a == -1)
+        ask(f"getColumnExtentAt{at}", lambda t, r=row, c=column: t.getColumnExtentAt(r, c),
+            lambda a: a == 0)
+        ask(f"getRowExtentAt{at}", lambda t, r=row, c=column: t.getRowExtentAt(r, c), lambda a: a == 0)
+        ask(f"isSelected{at}", lambda t, r=row, c=column: t.isSelected(r, c), lambda a: a is False)
+    for row in BAD_ROWS + [0]:
+        ask(f"getRowHeader({row})", lambda t, r=row: t.getRowHeader(r), lambda a: a is None)
+        ask(f"getRowDescription({row})", lambda t, r=row: t.getRowDescription(r), lambda a: a == "")
+        ask(f"isRowSelected({row})", lambda t, r=row: t.isRowSelected(r), lambda a: a is False)
+        ask(f"addRowSelection({row})", lambda t, r=row: t.addRowSelection(r), lambda a: a is False)
+        ask(f"removeRowSelection({row})", lambda t, r=row: t.removeRowSelection(r), lambda a: a is False)
+    for column in BAD_COLUMNS + [1]:
+        ask(f"getColumnHeader({column})", lambda t, c=column: t.getColumnHeader(c), lambda a: a is None)
+        ask(f"getColumnDescription({column})", lambda t, c=column: t.getColumnDescription(c),
+            lambda a: a == "")
+        ask(f"isColumnSelected({column})", lambda t, c=column: t.isColumnSelected(c), lambda a: a is False)
+        ask(f"addColumnSelection({column})", lambda t, c=column: t.addColumnSelection(c),
+            lambda a: a is False)
+        ask(f"removeColumnSelection({column})", lambda t, c=column: t.removeColumnSelection(c),
+            lambda a: a is False)
+    for index in BAD_INDICES:
+        ask(f"getRowColumnExtentsAtIndex({index})", lambda t, i=index: tuple(t.getRowColumnExtentsAtIndex(i)),
+            lambda a: a == REFUSED or names_no_cell(a))
+        ask(f"getRowAtIndex({index})", lambda t, i=index: t.getRowAtIndex(i), lambda a: a in (REFUSED, -1))
+        ask(f"getColumnAtIndex({index})", lambda t, i=index: t.getColumnAtIndex(i),
+            lambda a: a in (REFUSED, -1))
+    # Inside the table, the true answers, also after all of the above.
+    ask("getRowColumnExtentsAtIndex(3)", lambda t: tuple(t.getRowColumnExtentsAtIndex(3)),
+        lambda a: a == (True, 1, 1, 1, 1, False))
+    ask("getIndexAt(4, 1)", lambda t: t.getIndexAt(4, 1), lambda a: a == 9)
+    ask("getRowAtIndex(9)", lambda t: t.getRowAtIndex(9), lambda a: a == 4)
+    ask("getColumnAtIndex(9)", lambda t: t.getColumnAtIndex(9), lambda a: a == 1)
+    ask("getColumnExtentAt(2, 1)", lambda t: t.getColumnExtentAt(2, 1), lambda a: a == 1)
+    ask("getRowExtentAt(2, 1)", lambda t: t.getRowExtentAt(2, 1), lambda a: a == 1)
+    ask("isSelected(0, 0)", lambda t: t.isSelected(0, 0), lambda a: a is False)
+    ask("nSelectedRows", lambda t: t.nSelectedRows, lambda a: a == 0)
+    ask("nSelectedColumns", lambda t: t.nSelectedColumns, lambda a: a == 0)
+    ask("getSelectedRows()", lambda t: list(t.getSelectedRows()), lambda a: a == [])
+    ask("getSelectedColumns()", lambda t: list(t.getSelectedColumns()), lambda a: a == [])
+    return questions
+
+
+def ask_hostile_questions():
+    """Asks the table every question; returns the wrong answers."""
+    table = None
+    deadline = time.monotonic() + 10
+    while table is None:
+        try:
+            found, reason = read_window()
+            if found is not None:
+                desktop = pyatspi.Registry.getDesktop(0)
+                app = [a for a in desktop if a is not None and a.name == "vov"][0]
+                window = [w for w in app if w is not None and w.name == "VOV"][0]
+                table = pyatspi.findDescendant(window, lambda o: o.getRole() == pyatspi.ROLE_TABLE).queryTable()
+        except Exception as error:
+            reason = f"{type(error).__name__}: {error}"
+        if table is None and time.monotonic() > deadline:
+            return [f"no table to ask: {reason}"]
+        if table is None:
+            time.sleep(0.2)
+    wrong = []
+    for name, call, check in hostile_questions():
+        try:
+            answer = call(table)
+        except Exception as error:  # a D-Bus error reply: the bridge refused the question
+            answer, refusal = REFUSED, f"{type(error).__name__}: {error}"
+        else:
+            refusal = None
+        if not check(answer):
+            wrong.append(f"{name}: {answer!r}" + (f" ({refusal})" if refusal else ""))
+        try:
+            alive = table.nRows == 5
+        except Exception as error:
+            alive = False
+            wrong.append(f"vov stopped answering after {name}: {type(error).__name__}: {error}")
+        if not alive:
+            break
+    return wrong
+
+
 def main():
+    if sys.argv[1:] == ["--hostile"]:
+        wrong = ask_hostile_questions()
+        for answer in wrong:
+            print(f"FAIL: {answer}")
+        sys.exit(1 if wrong else 0)
     if len(sys.argv) != 13:
         sys.exit(__doc__)
     expected = {

@@ -128,7 +128,7 @@ TEST(CellWordsTest, TextCellsAsShownAndSquaresCellsAsFrenchColourWords)
     readings.ReceptionStatus = {"0", "1", "2"};
     EXPECT_EQ(vov::CellWords(readings, 0, 0), "Temp. : 21.37\xC2\xB0"
                                               "C");
-    EXPECT_EQ(vov::CellWords(readings, 1, 0), "14h35 ");
+    EXPECT_EQ(vov::CellWords(readings, 1, 0), "14h35");  // no padding space
     EXPECT_EQ(vov::CellWords(readings, 0, 4), "Pres : 998 hPa  (\xE2\x86\x97)");
     EXPECT_EQ(vov::CellWords(readings, 1, 2), "vert rouge vert");
     EXPECT_EQ(vov::CellWords(readings, 1, 4), "vert orange rouge");

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -40,9 +41,9 @@ vov::StationReadings Readings(std::vector<std::string> batteries, std::vector<st
 // The grid as the window shows it, 220 x 92, in grid coordinates (inside the frame).
 class Rendering {
 public:
-    explicit Rendering(const vov::StationReadings& readings, const vov::ReadingsAge& age = {})
-        : Age(age), Grid(readings, Age, nullptr)
+    explicit Rendering(const vov::StationReadings& readings, const vov::ReadingsAge& age = {}) : Grid(nullptr)
     {
+        Grid.ShowReadings(readings, age);
         Grid.resize(220, 92);
         Image = Grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -64,7 +65,6 @@ public:
     }
 
 private:
-    vov::ReadingsAge Age;
     vov::TReadingGrid Grid;
     QImage Image;
 };
@@ -183,7 +183,8 @@ TEST(GridRenderTest, BytesThatAreNotUtf8AreDrawnAsReplacementCharacters)
     EXPECT_FALSE(Rendering(broken).OnlyBackground(Geometry::CellRect(0, 3)));
 
     const vov::ReadingsAge fresh;
-    vov::TReadingGrid grid(broken, fresh, nullptr);
+    vov::TReadingGrid grid(nullptr);
+    grid.ShowReadings(broken, fresh);
     EXPECT_TRUE(grid.CellAccessibleText(0, 0).contains(QChar(0xFFFD)));
 }
 
@@ -191,6 +192,7 @@ vov::ReadingsAge OldAge()
 {
     vov::ReadingsAge age;
     age.Age = std::chrono::hours{3} + std::chrono::minutes{25};
+    age.ClockAge = std::chrono::hours{3} + std::chrono::minutes{25};
     age.LastWrite = {2026, 12, 15, 14, 35};
     return age;
 }
@@ -239,12 +241,14 @@ TEST(GridRenderTest, OldReadingsSayTheirAgeOverTheTimeCellAndToScreenReaders)
     // Tooltips only show, never hide at once: the one case that shows one comes last.
     for (const vov::ReadingsAge* age : {&fresh, &old}) {
         const bool isOld = age == &old;
-        vov::TReadingGrid grid(readings, *age, nullptr);
+        vov::TReadingGrid grid(nullptr);
+        grid.ShowReadings(readings, *age);
         grid.resize(220, 92);
         grid.show();
         EXPECT_EQ(grid.accessibleDescription().contains(sentence), isOld);
-        EXPECT_EQ(grid.CellAccessibleText(1, 0),
-                  QStringLiteral("14h35 ") + (isOld ? ", " + sentence : QString()));
+        // The time, a comma, the sentence: no space before the comma.
+        EXPECT_EQ(grid.CellAccessibleText(1, 0).toStdString(),
+                  "14h35" + (isOld ? ", " + std::string(OldSentence) : std::string()));
 
         const QRect time = Geometry::CellRect(1, 0).translated(Geometry::FrameWidth, Geometry::FrameWidth);
         for (const QPoint& at : {Geometry::CellRect(0, 0).center(), time.center()}) {
@@ -268,13 +272,6 @@ TEST(GridGeometryTest, CellsAndSquares)
     EXPECT_EQ(squares[0], QRect(178, 41, 8, 8));
     EXPECT_EQ(squares[1], QRect(190, 41, 8, 8));
     EXPECT_TRUE(Geometry::SquareRects(QRect(120, 36, 78, 18), 0).isEmpty());
-}
-
-TEST(GridSelectCellTest, RefusesEveryCell)
-{
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 2; ++column)
-            EXPECT_FALSE(vov::TReadingGrid::GridSelectCell(column, row));
 }
 
 }  // namespace

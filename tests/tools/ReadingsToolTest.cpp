@@ -1,21 +1,26 @@
 // Runs the built vov-readings on small log folders, as a script would.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CaseName.h"
+#include "ReadingsAge.h"
 #include "ScratchFolder.h"
 #include "ToolRun.h"
 
 namespace vov::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::filesystem::path ReadingsTool = BuiltProgram(VOV_READINGS_PATH);
 constexpr const char* UsageLine =
@@ -469,41 +474,43 @@ TEST(ReadingsDefaultDateTest, ReadsThisMonthsLog)
 }
 
 // A log that the logger stopped writing some time ago, read for today as a status bar does.
+// It was last written at the 59th second of a minute: the time that passed since is then
+// nearly a minute short of what the clock's minutes give, which the words follow.
 struct AgeCase : test::NamedCase {
-    std::chrono::seconds WrittenAgo;  // negative: in the future, a clock set back
+    std::chrono::minutes ClockAgo;  // from the minute of the write to the current one
     std::vector<std::string> Arguments;
-    std::chrono::seconds MinimumAge;  // the age printed lies within a minute above
     std::string JsonClass;
-    std::string TooltipStart;  // for --json
+    // For old readings, the age said: read within the minute, and a minute later.
+    std::array<const char*, 2> Said;
+    std::string TooltipStart;  // for the others
 };
 
 const AgeCase AgeCases[] = {
-    {{"ThreeHoursAgoIsOld"},
-     std::chrono::hours{3} + std::chrono::minutes{25} + std::chrono::seconds{30},
-     {},
-     std::chrono::hours{3} + std::chrono::minutes{25} + std::chrono::seconds{30},
-     "stale",
-     "Dernier relevé il y a 3 h 25 min (le "},
-    {{"TenDaysAgoIsOld"},
-     std::chrono::hours{24 * 10 + 1} + std::chrono::minutes{30},
-     {},
-     std::chrono::hours{24 * 10 + 1} + std::chrono::minutes{30},
-     "stale",
-     "Dernier relevé il y a 10 jours 1 h (le "},
-    {{"JustUnderTwoHoursIsNot"},
-     std::chrono::hours{2} - std::chrono::minutes{5},
-     {},
-     std::chrono::hours{2} - std::chrono::minutes{5},
-     "ok",
-     "Temp. : 12.34°C"},
-    {{"FutureCountsAsNow"}, -std::chrono::hours{24}, {}, std::chrono::seconds{0}, "ok", "Temp. : "},
-    {{"AnotherMonthIsHistoryNotOld"},
-     std::chrono::hours{3} + std::chrono::minutes{25},
-     {"--date", "DAY"},
-     std::chrono::hours{3} + std::chrono::minutes{25},
-     "ok",
-     "Temp. : "},
+    {{"ThreeHoursAgoIsOld"}, 3h + 25min, {}, "stale", {"3 h 25 min", "3 h 26 min"}, {}},
+    {{"WholeHoursSayNoMinutes"}, 3h, {}, "stale", {"3 h", "3 h 1 min"}, {}},
+    {{"TenDaysAgoIsOld"}, 24h * 10 + 1h + 30min, {}, "stale", {"10 jours 1 h", "10 jours 1 h"}, {}},
+    {{"JustUnderTwoHoursIsNot"}, 2h - 5min, {}, "ok", {}, "Temp. : 12.34°C"},
+    {{"FutureCountsAsNow"}, -24h, {}, "ok", {}, "Temp. : "},
+    {{"AnotherMonthIsHistoryNotOld"}, 3h + 25min, {"--date", "DAY"}, "ok", {}, "Temp. : "},
 };
+
+// "(le 15/12 à 14h35)": the moment on the local clock, with the year when it is not now's.
+std::string ShownMoment(FileTime written, FileTime now)
+{
+    const std::optional<LocalDateTime> when = ToLocalDateTime(written);
+    const std::optional<LocalDateTime> today = ToLocalDateTime(now);
+    if (!when || !today) {
+        return "(no local time)";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "(le %02d/%02d", when->Day, when->Month);
+    std::string shown = text;
+    if (when->Year != today->Year) {
+        shown += "/" + std::to_string(when->Year);
+    }
+    std::snprintf(text, sizeof text, " à %02dh%02d)", when->Hour, when->Minute);
+    return shown + text;
+}
 
 class ReadingsAgeTest : public testing::TestWithParam<AgeCase> {};
 
@@ -513,7 +520,8 @@ TEST_P(ReadingsAgeTest, OldLogsSaySo)
     ScratchFolder folder;
     folder.Write("ConfigConsole.txt", "123456\r\n");
     const auto today = LocalToday();
-    const auto now = std::chrono::system_clock::now();
+    const auto before = std::chrono::system_clock::now();
+    const FileTime written = std::chrono::floor<std::chrono::minutes>(before) - c.ClockAgo + 59s;
     std::vector<std::string> arguments = c.Arguments;
     for (std::string& argument : arguments) {
         if (argument == "DAY") {
@@ -528,7 +536,7 @@ TEST_P(ReadingsAgeTest, OldLogsSaySo)
     for (const auto day : {today, today + std::chrono::days{1}}) {
         folder.Write(MonthFileName(day), March);
         std::filesystem::last_write_time(folder.Path() / MonthFileName(day),
-                                         std::chrono::file_clock::from_sys(now - c.WrittenAgo));
+                                         std::chrono::file_clock::from_sys(written));
     }
 
     const ToolResult fields = RunTool(ReadingsTool, arguments, folder.Path());
@@ -536,16 +544,39 @@ TEST_P(ReadingsAgeTest, OldLogsSaySo)
     const std::size_t ageLine = fields.Out.rfind("\nAgeSeconds=");
     ASSERT_NE(ageLine, std::string::npos) << fields.Out;
     EXPECT_EQ(fields.Out.substr(0, ageLine + 1), MarchReport.substr(0, MarchReport.rfind("AgeSeconds=")));
+    // The time that passed, to the second.
     const std::chrono::seconds age{std::stoll(fields.Out.substr(ageLine + 12))};
-    EXPECT_GE(age, c.MinimumAge);
-    EXPECT_LE(age, c.MinimumAge + std::chrono::minutes{1});
+    if (c.ClockAgo > 0min) {
+        EXPECT_GE(age, c.ClockAgo - 59s);
+        EXPECT_LE(age, c.ClockAgo + 1min);
+    } else {
+        EXPECT_EQ(age, 0s);
+    }
 
     arguments.push_back("--json");
     const ToolResult json = RunTool(ReadingsTool, arguments, folder.Path());
+    const auto after = std::chrono::system_clock::now();
     EXPECT_EQ(json.ExitCode, 0) << json.Err;
     EXPECT_TRUE(json.Out.ends_with(",\"class\":\"" + c.JsonClass + "\"}\n")) << json.Out;
+    if (c.Arguments.empty()) {
+        EXPECT_EQ(c.JsonClass == "stale", age > 2h) << "old past 7200 seconds, as AgeSeconds counts them";
+    }
     const std::string tooltip = R"("tooltip":")";
-    EXPECT_NE(json.Out.find(tooltip + c.TooltipStart), std::string::npos) << json.Out;
+    if (c.JsonClass == "stale") {
+        // Read within the minute of `before`, or, when a minute began meanwhile, perhaps in it.
+        const bool sameMinute = std::chrono::floor<std::chrono::minutes>(before) ==
+                                std::chrono::floor<std::chrono::minutes>(after);
+        bool found = false;
+        for (std::size_t later = 0; later < (sameMinute ? 1u : 2u); ++later) {
+            const std::string sentence = std::string("Dernier relevé il y a ") + c.Said[later] + " " +
+                                         ShownMoment(written, before + std::chrono::minutes(later));
+            found = found || json.Out.find(tooltip + sentence + "\\n") != std::string::npos;
+        }
+        EXPECT_TRUE(found) << "expected \"" << c.Said[0] << " " << ShownMoment(written, before)
+                           << "\": " << json.Out;
+    } else {
+        EXPECT_NE(json.Out.find(tooltip + c.TooltipStart), std::string::npos) << json.Out;
+    }
 
     arguments.back() = "--cells";
     const ToolResult cells = RunTool(ReadingsTool, arguments, folder.Path());

@@ -1,6 +1,8 @@
 // A program that ends as the Wine runner's test asks: `crash` writes through a null
-// pointer, `exit3` ends with status 3, `print` prints a line and ends with status 0.
+// pointer, `exit3` ends with status 3, `print` prints a line and ends with status 0,
+// `env NAME` prints NAME=value (or NAME unset) and ends with status 0.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,6 +26,13 @@ int main(int argc, char** argv)
         std::puts("wine_probe printed this");
         return 0;
     }
-    std::fputs("usage: wine_probe crash|exit3|print\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "env") == 0) {
+        if (const char* value = std::getenv(argv[2]))
+            std::printf("%s=%s\n", argv[2], value);
+        else
+            std::printf("%s unset\n", argv[2]);
+        return 0;
+    }
+    std::fputs("usage: wine_probe crash|exit3|print|env NAME\n", stderr);
     return 2;
 }

@@ -39,6 +39,12 @@ run "$wine" "$probe" exit3
 ((status == 3)) || fail "status $status"
 ! said "crashed" || fail "taken for a crash"
 
+step "the QT_ variables reach the program, and Qt is told to write its messages to standard error"
+QT_PROBE_VALUE=seen run "$wine" "$probe" env QT_PROBE_VALUE
+said "QT_PROBE_VALUE=seen" || fail "QT_PROBE_VALUE did not reach the program"
+run "$wine" "$probe" env QT_FORCE_STDERR_LOGGING
+said "QT_FORCE_STDERR_LOGGING=1" || fail "QT_FORCE_STDERR_LOGGING is not set"
+
 step "a program that writes through a null pointer fails, $CrashRuns times in $CrashRuns"
 report=
 for ((i = 1; i <= CrashRuns; i++)); do

@@ -34,9 +34,9 @@ last line, byte for byte with its spaces removed, except:
                     modification time); 0 when that lies in the future
 Lines end with LF.
 
-Readings are old when the log was last written more than 2 hours ago: the
-logger has stopped (loggers write every 1 to 60 minutes). With --date, which
-reads a month as history, nothing is called old.
+Readings are old when the log was last written more than 2 hours ago
+(AgeSeconds above 7200): the logger has stopped (loggers write every 1 to 60
+minutes). With --date, which reads a month as history, nothing is called old.
 
 With --cells: the window's five rows, one line each: the left cell's text, a
 tab, the right cell's text. Humidity, wind speed and pressure are rounded as
@@ -50,8 +50,11 @@ With --json: one JSON object on one line, for status bars such as waybar:
 rows as --cells prints them but with the colours in French (vert, orange,
 rouge) and without the last LF, "class" is "ok". Old readings have "class"
 "stale" and, as the tooltip's first line, their age and the time of the log's
-last write: "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)"; style them
-in waybar's style.css with #custom-vov.stale. When the log or
+last write: "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)". The age
+counts from the minute shown to the current minute, as the two clock times
+give it ("il y a 2 h" for whole hours; days from 24 hours on), so it may say a
+minute more than AgeSeconds. Style them in waybar's style.css with
+#custom-vov.stale. When the log or
 ConfigConsole.txt cannot be read, the object is printed all the same, with
 "text" "VOV ⚠", the message as "tooltip" and "class" "error"; the message also
 goes to stderr and the exit status tells the failure. Bytes of the log that
