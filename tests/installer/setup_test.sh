@@ -196,9 +196,9 @@ grep -qF '21.37' <<<"$cells" || fail "vov-readings printed: $cells"
 # ---------------------------------------------------------------------------------------
 step "the Start menu's VOV starts in the logger's folder: its first-start prompt writes the identifier there"
 probe_in_background menu-start open "$programs\\VOV.lnk"
-wait_for 30 xdotool search --name '^Configuration$' ||
+wait_for 30 xdotool search --onlyvisible --name '^Configuration$' ||
     fail "no first-start prompt: $(cat "$work/menu-start.out")"
-prompt=$(xdotool search --name '^Configuration$' | head -n 1)
+prompt=$(xdotool search --onlyvisible --name '^Configuration$' | head -n 1)
 xdotool windowfocus --sync "$prompt" type --delay 50 '123456'
 xdotool key --delay 50 Return
 wait_for 20 grep -q 123456 "$station_dir/ConfigConsole.txt" ||
@@ -218,7 +218,7 @@ vov_runs_in_tray || fail "VOV started at logon does not run"
 # started at logon there, which answers it, and ends at once with status 0.
 probe_in_background second-start open "$programs\\VOV.lnk"
 wait_for 30 grep -q '^ExitCode=' "$work/second-start.out" ||
-    fail "VOV started at logon runs in another folder: a second VOV runs beside it"
+    fail "VOV started at logon runs in another folder, a second VOV beside it: $(cat "$work/second-start.out")"
 grep -qx 'ExitCode=0' "$work/second-start.out" || fail "the second start: $(cat "$work/second-start.out")"
 
 # ---------------------------------------------------------------------------------------
