@@ -20,13 +20,6 @@
 
 namespace {
 
-// Wine, whose ntdll alone exports wine_get_version.
-bool UnderWine()
-{
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 class PipeTest : public ::testing::Test {
 protected:
     vov::PipeRendezvous Rendezvous{QUuid::createUuid().toString(QUuid::Id128).left(24)};
@@ -36,10 +29,6 @@ TEST_F(PipeTest, ANameTakenFirstByAnotherProgramIsNotTaken)
 {
     // Any program may create a pipe of that name first; the station is then held, and the
     // later start asks whoever serves it (and finds it is no VOV of this user, or no VOV).
-    // Wine (8.0) ignores FILE_FLAG_FIRST_PIPE_INSTANCE and creates the instance as long as
-    // the first creator's instance limit leaves room, as this one's does; Windows refuses it.
-    if (UnderWine())
-        GTEST_SKIP() << "Wine ignores FILE_FLAG_FIRST_PIPE_INSTANCE, which Windows honours";
     const HANDLE squatter = ::CreateNamedPipeW(Rendezvous.PipeName().c_str(), PIPE_ACCESS_DUPLEX,
                                                PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 64, 64, 0, nullptr);
     ASSERT_NE(squatter, INVALID_HANDLE_VALUE);
