@@ -2,7 +2,8 @@
 # The widget's footprint beside a minimal Qt tray program's, on a real desktop (Xvfb,
 # openbox, trayer): the time from launch to the icon docking in the tray, the resident
 # memory once docked, and after 1,000 left clicks on the icon (each a refresh for the
-# widget, which reads its log again); then how often each wakes up when left alone,
+# widget, which reads its log again; the minimal program's clicks do nothing, or with
+# --window show its window with a line of text: what drawing any text costs); then how often each wakes up when left alone,
 # docked in the tray and with no tray at all.
 # usage: footprint.sh VOV MINIMAL_TRAY VOV_SAMPLE_LOG
 set -uo pipefail
@@ -68,16 +69,17 @@ kib() {  # kib PID FIELD: a /proc figure in KiB (VmRSS from status, Pss from sma
     fi
 }
 
-# launch PROGRAM NAME: starts it in the station folder, waits for its icon; sets pid,
-# icon and dock_ms.
+# launch PROGRAM NAME [ARGUMENT...]: starts it in the station folder, waits for its icon;
+# sets pid, icon and dock_ms.
 launch() {
-    local start
+    local start program=$1 name=$2
+    shift 2
     start=$(now_ms)
-    (cd "$station" && exec "$1") >/dev/null 2>&1 &
+    (cd "$station" && exec "$program" "$@") >/dev/null 2>&1 &
     pid=$!
-    until icon=$(docked_icon "$2") && [ -n "$icon" ]; do
-        kill -0 "$pid" 2>/dev/null || fail "$2 ended before docking"
-        (($(now_ms) - start < 20000)) || fail "$2 did not dock"
+    until icon=$(docked_icon "$name") && [ -n "$icon" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "$name ended before docking"
+        (($(now_ms) - start < 20000)) || fail "$name did not dock"
     done
     dock_ms=$(($(now_ms) - start))
 }
@@ -100,10 +102,11 @@ for ((i = 0; i < Launches; ++i)); do
     done
 done
 
-# measure PROGRAM NAME CLICKS: memory once docked and settled, then after left clicks on
-# the icon: CLICKS of them, or for vov as many as make $Refreshes refreshes. Sets clicks.
+# measure PROGRAM NAME CLICKS [ARGUMENT...]: memory once docked and settled, then after
+# left clicks on the icon: CLICKS of them, or for vov as many as make $Refreshes refreshes.
+# Sets clicks.
 measure() {
-    launch "$1" "$2"
+    launch "$1" "$2" "${@:4}"
     sleep 2
     rss_start=$(kib "$pid" VmRSS)
     pss_start=$(kib "$pid" Pss)
@@ -144,6 +147,8 @@ v_rss_start=$rss_start v_pss_start=$pss_start v_rss_end=$rss_end v_pss_end=$pss_
 v_clicks=$clicks v_rss_first=$rss_first
 measure "$minimal" vov-minimal-tray "$v_clicks"
 m_rss_start=$rss_start m_pss_start=$pss_start m_rss_end=$rss_end m_pss_end=$pss_end
+measure "$minimal" vov-minimal-tray "$v_clicks" --window
+w_rss_end=$rss_end w_pss_end=$pss_end
 
 # switches PID: how often the main thread of the process PID went to sleep so far, and
 # so woke up again (its voluntary context switches).
@@ -182,25 +187,30 @@ m_wake_no_tray=$m_wake v_wake_no_tray=$v_wake
 m_dock=$(tr ' ' '\n' <<<"${docks[minimal]}" | grep . | median)
 v_dock=$(tr ' ' '\n' <<<"${docks[vov]}" | grep . | median)
 
-row() {  # row WHAT MINIMAL VOV UNIT [DIVISOR]
-    awk -v what="$1" -v m="$2" -v v="$3" -v unit="$4" -v d="${5:-1}" 'BEGIN {
+row() {  # row WHAT MINIMAL VOV UNIT [DIVISOR [TARGET]]: TARGET none for a figure to compare with
+    awk -v what="$1" -v m="$2" -v v="$3" -v unit="$4" -v d="${5:-1}" -v t="${6:-1.05}" 'BEGIN {
         r = v / m
-        printf "%-40s %9.1f %-2s %9.1f %-2s %6.2f  %s\n", what, m / d, unit, v / d, unit, r, (r <= 1.2 ? "met" : "MISSED")
+        verdict = t == "none" ? "" : (r <= t ? "met" : "MISSED")
+        printf "%-48s %9.1f %-2s %9.1f %-2s %6.2f  %s\n", what, m / d, unit, v / d, unit, r, verdict
     }'
 }
-printf '%-40s %12s %12s %6s  %s\n' "" "minimal tray" "vov" "ratio" "target <= 1.20"
+printf '%-48s %12s %12s %6s  %s\n' "" "minimal tray" "vov" "ratio" "target <= 1.05"
 row "launch to docked icon (median of $Launches)" "$m_dock" "$v_dock" ms
 row "resident memory (RSS) once docked" "$m_rss_start" "$v_rss_start" MB 1024
 row "  proportional (PSS) once docked" "$m_pss_start" "$v_pss_start" MB 1024
-row "RSS after $v_clicks left clicks" "$m_rss_end" "$v_rss_end" MB 1024
-row "  PSS after $v_clicks left clicks" "$m_pss_end" "$v_pss_end" MB 1024
+row "RSS after $v_clicks left clicks, text window" "$w_rss_end" "$v_rss_end" MB 1024
+row "  PSS after $v_clicks left clicks, text window" "$w_pss_end" "$v_pss_end" MB 1024
+# Beside a program that never draws text, the whole difference is the text stack's: the
+# font, HarfBuzz, FreeType and fontconfig, loaded when the window is first painted.
+row "RSS after $v_clicks left clicks, no window" "$m_rss_end" "$v_rss_end" MB 1024 none
+row "  PSS after $v_clicks left clicks, no window" "$m_pss_end" "$v_pss_end" MB 1024 none
 # Give or take a stray event; looking for a tray twice a second makes about 40.
 wake_target=MISSED
 ((v_wake_docked <= 10 && v_wake_no_tray <= v_wake_docked + 2)) && wake_target=met
-printf '%-40s %12s %12s  %s\n' "main thread's wake-ups in $IdleSeconds s, idle" "minimal tray" "vov" \
+printf '%-48s %12s %12s  %s\n' "main thread's wake-ups in $IdleSeconds s, idle" "minimal tray" "vov" \
     "target: near 0, no more without a tray than docked"
-printf '%-40s %12d %12d\n' "  docked in the tray" "$m_wake_docked" "$v_wake_docked"
-printf '%-40s %12d %12d  %s\n' "  no tray at all (vov shows its window)" "$m_wake_no_tray" "$v_wake_no_tray" \
+printf '%-48s %12d %12d\n' "  docked in the tray" "$m_wake_docked" "$v_wake_docked"
+printf '%-48s %12d %12d  %s\n' "  no tray at all (vov shows its window)" "$m_wake_no_tray" "$v_wake_no_tray" \
     "$wake_target"
 echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${docks[vov]}"
 echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"

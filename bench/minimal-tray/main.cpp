@@ -1,15 +1,16 @@
 // The least a Qt 6 tray program can be: an application, a tray icon with an icon and a
 // menu. The footprint of the widget is measured against it. With --window, a left click
-// also shows a bare window of the widget's size at the widget's place, the yardstick for the
-// time from a click to a painted window (the benchmark under Wine).
+// also shows a window of the widget's size at the widget's place with one line of text, as
+// the widget's cells have: the yardstick for the time from a click to a painted window, and
+// for the memory of a program that has drawn text (fonts, shaping) once.
 #include <optional>
 
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
@@ -21,9 +22,9 @@ int main(int argc, char* argv[])
     QSystemTrayIcon tray(QIcon(QStringLiteral(":/minimal/sun-16.png")));
     tray.setContextMenu(&menu);
 
-    std::optional<QWidget> window;
+    std::optional<QLabel> window;
     if (QApplication::arguments().contains(QStringLiteral("--window"))) {
-        window.emplace();
+        window.emplace(QStringLiteral("Temp. : 21.37\u00B0C"));
         window->setWindowTitle(QStringLiteral("Minimal"));
         window->resize(220, 92);
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
