@@ -13,6 +13,10 @@
 //                                 none
 //   menu PROGRAM                  the same for the open popup menu of PROGRAM: its visible
 //                                 popup window without a caption
+//   close TITLE PROGRAM           closes that window as its title bar's close button does
+//                                 (without the keyboard: Alt+F4 is the X window manager's,
+//                                 which closes Wine's whole desktop with it); status 1 when
+//                                 there is none
 //   windows                       every visible top-level window from the top down, one a
 //                                 line: "L T R B CLASS \"TITLE\" of PROGRAM"
 //   tooltips                      the text of each visible tooltip, one a line
@@ -193,6 +197,14 @@ int Describe(HWND window)
     return 0;
 }
 
+int Close(HWND window)
+{
+    if (!window)
+        return 1;
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 int Windows()
 {
     for (HWND window : TopLevelWindows()) {
@@ -284,7 +296,8 @@ COLORREF ParseColour(const wchar_t* text)
 
 int Usage()
 {
-    std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | windows | tooltips | taskbar |\n"
+    std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | close TITLE PROGRAM | windows |\n"
+               "       tooltips | taskbar |\n"
                "       wait-pixel X Y TIMEOUT_MS [RRGGBB] | wait-painted TITLE PROGRAM DX DY RRGGBB TIMEOUT_MS\n",
                stderr);
     return 2;
@@ -305,6 +318,8 @@ int wmain(int argc, wchar_t* argv[])
         return Describe(FindVisible(argv[2], argv[3]));
     if (command == L"menu" && argc == 3)
         return Describe(FindMenu(argv[2]));
+    if (command == L"close" && argc == 4)
+        return Close(FindVisible(argv[2], argv[3]));
     if (command == L"windows" && argc == 2)
         return Windows();
     if (command == L"tooltips" && argc == 2)
