@@ -19,7 +19,7 @@ minimal=$(realpath "$3")
 probe_exe=$(realpath "$4")
 sample_log=$(realpath "$5")
 prefix=$6
-readonly Rounds=7 Shows=3 Clicks=200
+readonly Rounds=9 Shows=3 Clicks=200
 work=$(mktemp -d)
 declare -a background=()  # every process started here, which the cleanup ends
 
@@ -85,8 +85,10 @@ start() {
 }
 
 # launch NAME: starts it and waits for its icon, the sun's middle pixel at its place; sets
-# pid and took.
+# pid and took. A second's pause first: Wine and its shell finish with the program before
+# (its end, the notification area laid out again), which would else weigh on the next one.
 launch() {
+    sleep 1
     watch wait-pixel "$icon_x" "$icon_y" 30000 "$sun"
     local begun
     begun=$(now_ms)
@@ -157,11 +159,14 @@ kib() {  # kib PID FIELD: a /proc figure in KiB (VmRSS from status, Pss from sma
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Round after round, the programs in turn: each launched, its window (if any) shown
-# $Shows times, the first show after a launch apart from the later ones, then quit.
+# Round after round, the programs in turn, in the reverse order every other round: each
+# launched, its window (if any) shown $Shows times, the first show after a launch apart from
+# the later ones, then quit.
 declare -A launches=() first_shows=() shows=()
 for ((round = 0; round < Rounds; ++round)); do
-    for name in minimal window vov; do
+    order=(minimal window vov)
+    ((round % 2 == 0)) || order=(vov window minimal)
+    for name in "${order[@]}"; do
         launch $name
         launches[$name]+="$took "
         if [ "$name" != minimal ]; then
