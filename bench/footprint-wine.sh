@@ -49,7 +49,8 @@ log=$(ls "$station"/VOV_*.txt)
 "$wine" reg add 'HKCU\Software\Microsoft\Notepad' /v iWindowPosX /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
     fail "reg add failed"
 "$wine" notepad.exe >/dev/null 2>&1 &
-background+=($!)
+notepad=$!
+background+=($notepad)
 wait_for 30 has_window 'Untitled - Notepad' notepad.exe || fail "notepad did not open"
 
 # The programs: the minimal one without a window, with it, and the widget.
@@ -106,9 +107,12 @@ quit() {
     wait_for 10 no_sun || fail "$1's icon stayed"
 }
 
+# close_window NAME: closes its window, which only hides it: the program and the desktop's
+# other one, Notepad, run on.
 close_window() {
     probe close "${title[$1]}" "${image[$1]}" || fail "$1's window is not there to close"
     wait_for 10 no_window "${title[$1]}" "${image[$1]}" || fail "$1's window did not close"
+    kill -0 "$pid" 2>/dev/null && kill -0 "$notepad" 2>/dev/null || fail "closing the window of ${image[$1]} ended programs"
 }
 
 # show NAME: a left click until the window is painted (its colour at 4,4); sets took. Then
