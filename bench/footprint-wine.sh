@@ -221,18 +221,19 @@ done
 row() {  # row WHAT MINIMAL VOV UNIT [DIVISOR [TARGET]]: TARGET none for a figure to compare with
     awk -v what="$1" -v m="$2" -v v="$3" -v unit="$4" -v d="${5:-1}" -v t="${6:-1.05}" 'BEGIN {
         r = v / m
-        verdict = t == "none" ? "" : (r <= t ? "met" : "MISSED")
+        verdict = t == "none" ? "" : sprintf("<= %.2f %s", t, (r <= t ? "met" : "MISSED"))
         printf "%-50s %9.1f %-2s %9.1f %-2s %6.2f  %s\n", what, m / d, unit, v / d, unit, r, verdict
     }'
 }
 m() { median <<<"$1"; }
-printf '%-50s %12s %12s %6s  %s\n' "" "minimal tray" "vov" "ratio" "target <= 1.05"
+printf '%-50s %12s %12s %6s  %s\n' "" "minimal tray" "vov" "ratio" "target"
 row "launch to icon shown (median of $Rounds)" "$(m "${launches[minimal]}")" "$(m "${launches[vov]}")" ms
 row "left click to window painted, first (median of $Rounds)" "$(m "${first_shows[window]}")" \
     "$(m "${first_shows[vov]}")" ms
 row "  later ones (median of $((Rounds * (Shows - 1))))" "$(m "${shows[window]}")" "$(m "${shows[vov]}")" ms
-row "Wine process's RSS once the icon shows" "${rss_start[minimal]}" "${rss_start[vov]}" MB 1024
-row "  proportional (PSS) once the icon shows" "${pss_start[minimal]}" "${pss_start[vov]}" MB 1024
+# The earlier target, as on Linux once docked: the widget's own code and threads weigh a little.
+row "Wine process's RSS once the icon shows" "${rss_start[minimal]}" "${rss_start[vov]}" MB 1024 1.2
+row "  proportional (PSS) once the icon shows" "${pss_start[minimal]}" "${pss_start[vov]}" MB 1024 1.2
 row "RSS after $Clicks left clicks, text window" "${rss_end[window]}" "${rss_end[vov]}" MB 1024
 row "  PSS after $Clicks left clicks, text window" "${pss_end[window]}" "${pss_end[vov]}" MB 1024
 row "RSS after $Clicks left clicks, no window" "${rss_end[minimal]}" "${rss_end[vov]}" MB 1024 none
