@@ -112,7 +112,8 @@ quit() {
 close_window() {
     probe close "${title[$1]}" "${image[$1]}" || fail "$1's window is not there to close"
     wait_for 10 no_window "${title[$1]}" "${image[$1]}" || fail "$1's window did not close"
-    kill -0 "$pid" 2>/dev/null && kill -0 "$notepad" 2>/dev/null || fail "closing the window of ${image[$1]} ended programs"
+    kill -0 "$pid" 2>/dev/null && kill -0 "$notepad" 2>/dev/null ||
+        fail "closing the window of ${image[$1]} ended programs"
 }
 
 # show NAME: a left click until the window is painted (its colour at 4,4); sets took. Then
@@ -184,7 +185,7 @@ for ((round = 0; round < Rounds; ++round)); do
 done
 
 # measure NAME: memory once the icon shows and has settled, and after $Clicks left clicks
-# on it, each answered (the widget's refreshes are counted as its log's opens, two each);
+# on it (the widget's refreshes are counted as its log's opens, two each);
 # sets rss_start, pss_start, rss_end, pss_end and opens.
 measure() {
     launch "$1"
