@@ -11,7 +11,8 @@ readonly ScreenWidth=1280 ScreenHeight=800
 
 start_desktop() {
     Xvfb -displayfd 3 -screen 0 "${ScreenWidth}x${ScreenHeight}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    background+=($!)
+    xvfb_pid=$!
+    background+=($xvfb_pid)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=:$(head -n 1 "$work/display")
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
@@ -23,12 +24,21 @@ start_desktop() {
     wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 }
 
+# x_server_state: whether the desktop's X server still runs, and the end of what it said.
+x_server_state() {
+    local state=ended
+    kill -0 "$xvfb_pid" 2>/dev/null && state=running
+    echo "Xvfb on $DISPLAY $state; X sockets: $(ls -l /tmp/.X11-unix/ 2>&1 | tail -n +2 | tr '\n' ' ');" \
+        "Xvfb said: $(tail -n 5 "$work/xvfb.log")"
+}
+
 start_tray() {  # sets tray_pid and panel
     trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
         --transparent false >>"$work/trayer.log" 2>&1 &
     tray_pid=$!
     background+=($tray_pid)
-    wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start: $(cat "$work/trayer.log")"
+    wait_for 20 xdotool search --name '^panel$' ||
+        fail "trayer did not start: $(cat "$work/trayer.log"); $(x_server_state)"
     panel=$(xdotool search --name '^panel$' | head -n 1)
 }
 
