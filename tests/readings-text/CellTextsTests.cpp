@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "CellTexts.h"
 
 namespace {
@@ -10,6 +13,13 @@ struct RoundingCase {
     const char* Logged;
     const char* Shown;
 };
+
+// Each case's name in CTest says what it checks.
+void PrintTo(const RoundingCase& tested, std::ostream* out)
+{
+    *out << testing::PrintToString(std::string(tested.Logged)) << " shown as "
+         << testing::PrintToString(std::string(tested.Shown));
+}
 
 class DisplayRoundedTest : public ::testing::TestWithParam<RoundingCase> {};
 
