@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "Notifier.h"
 #include "ShowChannel.h"
+#include "StationWatch.h"
+#include "TTrayIcon.h"
 #include "VovApplication.h"
 
 namespace vov {
@@ -71,8 +74,13 @@ private:
 
 }  // namespace
 
-int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog, ShowChannel* channel)
+int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& startUpDialog, ShowChannel* channel,
+              NoticeServices notices)
 {
+    WatchServices watched;
+    watched.Folder = services.Folder;
+    watched.Today = services.Today;
+    watched.Grace = notices.Grace;
     std::unique_ptr<TFormMeteo> form;
     const StationHeld station(channel, app, form);
     try {
@@ -81,6 +89,13 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
         // The half-built window is gone by now, and its tray icon with it.
         const ErrorChoice choice = startUpDialog(ErrorMessage(std::current_exception()));
         return choice == ErrorChoice::Ignore ? StartUpFailedExitCode : 0;
+    }
+    std::unique_ptr<Notifier> notifier;
+    std::unique_ptr<StationWatch> watch;
+    if (notices.Notices) {
+        notifier = notices.Notices(*form->TrayIcon);
+        QObject::connect(notifier.get(), &Notifier::Clicked, form.get(), [&form] { form->TrayIconClick(); });
+        watch = std::make_unique<StationWatch>(std::move(watched), form->StationId, *notifier);
     }
     // Ends at once when "Quitter" was chosen while the window was being built.
     return app.RunUntilTerminated();

@@ -6,9 +6,11 @@
 
 #include "DisplayPlatform.h"
 #include "LoadReadings.h"
+#include "Notifier.h"
 #include "StartUp.h"
 #include "StationClaim.h"
 #include "StationIdDialog.h"
+#include "StationWatch.h"
 #include "VovApplication.h"
 
 int main(int argc, char* argv[])
@@ -34,5 +36,8 @@ int main(int argc, char* argv[])
     services.AskStationId = [&app] { return vov::AskStationId(app); };
     services.Errors = &app.Errors();
     services.RequestTerminate = [&app] { app.RequestTerminate(); };
-    return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, station.Channel.get());
+    vov::NoticeServices notices;
+    notices.Notices = vov::DesktopNotifier;
+    notices.Grace = vov::GraceForThisRun();
+    return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, station.Channel.get(), std::move(notices));
 }

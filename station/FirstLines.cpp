@@ -25,7 +25,13 @@ std::size_t FindBreak(std::string_view block)
 
 std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t count, std::size_t blockSize)
 {
-    std::vector<std::string> lines(count);
+    return ReadLeadingLines(file, count, blockSize).Lines;
+}
+
+LeadingLines ReadLeadingLines(const ReadableFile& file, std::size_t count, std::size_t blockSize)
+{
+    LeadingLines leading{std::vector<std::string>(count), count == 0 ? 0 : file.Size()};
+    std::vector<std::string>& lines = leading.Lines;
     std::vector<char> buffer(blockSize);
     std::size_t line = 0;
     bool afterCr = false;  // an LF right after a CR belongs to the same break
@@ -40,6 +46,7 @@ std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t co
         }
         offset += read;
         std::string_view block(buffer.data(), read);
+        const std::uint64_t blockStart = offset - read;
         if (afterCr && block.front() == '\n') {
             block.remove_prefix(1);
         }
@@ -53,7 +60,7 @@ std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t co
             lines[line] += block.substr(0, end);
             const char mark = block[end];
             if (mark == '\x1A') {
-                return lines;
+                return leading;
             }
             ++line;
             block.remove_prefix(end + 1);
@@ -64,9 +71,13 @@ std::vector<std::string> ReadFirstLines(const ReadableFile& file, std::size_t co
                     block.remove_prefix(1);
                 }
             }
+            if (line == count) {
+                // An LF in the next block after a closing CR is left to the text after.
+                leading.End = blockStart + (read - block.size());
+            }
         }
     }
-    return lines;
+    return leading;
 }
 
 }  // namespace vov

@@ -7,54 +7,11 @@
 #include "FirstLines.h"
 #include "LastLine.h"
 #include "LogFields.h"
+#include "LogLayout.h"
 #include "PressureTrend.h"
 #include "ReadOnlyFile.h"
 
 namespace vov {
-
-namespace {
-
-// Where the values lie in a data line, as found in the header lines.
-struct Columns {
-    std::optional<std::size_t> station;    // c: humidity; the suite's values around it
-    std::optional<std::size_t> barometer;  // b: pressure, then its trend
-};
-
-Columns FindColumns(std::string_view headerA, std::string_view stationId)
-{
-    Columns columns;
-    const std::vector<std::string_view> fields = SplitFields(headerA);
-    for (std::size_t index = 0; index < fields.size(); ++index) {
-        const std::string token = HeaderToken(fields[index]);
-        if (token == stationId) {
-            columns.station = index;
-        }
-        if (token.starts_with("BARO")) {
-            columns.barometer = index;
-        }
-    }
-    return columns;
-}
-
-// t(1) .. t(count): the battery column of each transmitter, at most MaxTransmitters.
-std::vector<std::size_t> FindTransmitters(std::string_view headerC)
-{
-    std::vector<std::size_t> columns;
-    const std::vector<std::string_view> fields = SplitFields(headerC);
-    for (std::size_t index = 0; index < fields.size() && columns.size() < MaxTransmitters; ++index) {
-        if (HeaderToken(fields[index]) == "trans") {
-            columns.push_back(index);
-        }
-    }
-    return columns;
-}
-
-std::string Bytes(std::string_view line, std::size_t position, std::size_t length)
-{
-    return std::string(position < line.size() ? line.substr(position, length) : std::string_view{});
-}
-
-}  // namespace
 
 std::string LogFileName(std::chrono::year_month_day day)
 {
@@ -92,9 +49,8 @@ void LoadReadings(const LogOpener& open, std::string_view stationId, StationRead
         header = ReadFirstLines(*reader, 3);
         reader->Close();
     }
-    const Columns columns = FindColumns(header[0], stationId);
-    const std::vector<std::size_t> transmitters = FindTransmitters(header[2]);
-    readings.TransmitterCount = static_cast<int>(transmitters.size());
+    const LogLayout layout = FindLayout(header[0], header[2], stationId);
+    readings.TransmitterCount = static_cast<int>(layout.Transmitters.size());
 
     std::string line;
     FileTime lineWritten;
@@ -107,31 +63,26 @@ void LoadReadings(const LogOpener& open, std::string_view stationId, StationRead
     // From here on the readings come from this line: they are as old as the log says.
     lastWrite = lineWritten;
 
-    readings.Time = Bytes(line, 11, 2) + "h" + Bytes(line, 14, 2);
+    readings.Time = RecordTime(line);
 
     const std::vector<std::string_view> fields = SplitFields(line);
     const auto value = [&fields](std::optional<std::size_t> column, std::ptrdiff_t offset) {
         return RemoveSpaces(FieldAt(fields, column, offset));
     };
-    readings.Temperature = value(columns.station, -1);
-    readings.Humidity = value(columns.station, 0);
-    readings.WindSpeed = value(columns.station, 17);
-    readings.WindDirection = value(columns.station, 18);
-    readings.Rain1h = value(columns.station, 24);
-    readings.Pressure = value(columns.barometer, 0);
-    readings.PressureTrend = value(columns.barometer, 1);
+    readings.Temperature = value(layout.Station, -1);
+    readings.Humidity = value(layout.Station, 0);
+    readings.WindSpeed = value(layout.Station, 17);
+    readings.WindDirection = value(layout.Station, 18);
+    readings.Rain1h = value(layout.Station, 24);
+    readings.Pressure = value(layout.Barometer, 0);
+    readings.PressureTrend = value(layout.Barometer, 1);
 
     // Without a barometer column there is no trend to show, which is not an error.
-    if (columns.barometer) {
+    if (layout.Barometer) {
         readings.PressureTrend = PressureTrendArrow(readings.PressureTrend);
     }
 
-    for (std::size_t k = 0; k < transmitters.size(); ++k) {
-        readings.BatteryStatus[k] = value(transmitters[k], 0);
-    }
-    for (std::size_t k = 0; k < transmitters.size(); ++k) {
-        readings.ReceptionStatus[k] = value(transmitters[k], -1);
-    }
+    ReadTransmitters(fields, layout, readings);
 }
 
 }  // namespace vov

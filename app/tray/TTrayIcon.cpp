@@ -49,6 +49,12 @@ void TTrayIcon::hide()
         Platform->hide();
 }
 
+void TTrayIcon::ShowMessage(const QString& title, const QString& text)
+{
+    if (IsShown())
+        Platform->showMessage(title, text, Icon);
+}
+
 bool TTrayIcon::IsShown() const
 {
     return Visible && Platform && Tray->Present(LivesIn);
@@ -66,6 +72,7 @@ void TTrayIcon::TrayAppeared()
     Platform->setToolTip(ToolTip);
     Platform->setContextMenu(Menu);
     connect(Platform, &QSystemTrayIcon::activated, this, &TTrayIcon::activated);
+    connect(Platform, &QSystemTrayIcon::messageClicked, this, &TTrayIcon::messageClicked);
     Platform->show();
 }
 

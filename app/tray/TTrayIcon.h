@@ -42,11 +42,16 @@ public:
     // icon lives in is there (another kind could not show it).
     bool IsShown() const;
 
+    // A message from the icon (a balloon, Windows' and macOS' notifications), where a tray
+    // shows the icon; nothing elsewhere.
+    void ShowMessage(const QString& title, const QString& text);
+
     // The Qt icon, once a tray was there; null before.
     QSystemTrayIcon* PlatformIcon() const { return Platform; }
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    void messageClicked();
 
 private:
     void TrayAppeared();
