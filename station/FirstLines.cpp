@@ -72,10 +72,15 @@ LeadingLines ReadLeadingLines(const ReadableFile& file, std::size_t count, std::
                 }
             }
             if (line == count) {
-                // An LF in the next block after a closing CR is left to the text after.
                 leading.End = blockStart + (read - block.size());
             }
         }
+    }
+    // The last line's CR ended its block: an LF right after it belongs to its break.
+    char next = 0;
+    if (afterCr && line == count && leading.End < size && file.ReadAt(leading.End, {&next, 1}) == 1 &&
+        next == '\n') {
+        ++leading.End;
     }
     return leading;
 }

@@ -23,6 +23,7 @@
 
 #include "CaseName.h"
 #include "LoadReadings.h"
+#include "LogTail.h"
 #include "ReadOnlyFile.h"
 #include "StationError.h"
 #include "StationId.h"
@@ -195,6 +196,58 @@ TEST_P(HostileFilesTest, GiveAClearErrorOrTheDefinedReadingsAndWriteNothing)
     EXPECT_EQ(outcome.prompts, asks ? 1 : 0);
     if (c.readings) {
         c.readings(outcome.readings);
+    }
+    EXPECT_EQ(List(folder.Path(), !c.meanwhile), before) << "the folder changed";
+}
+
+// The watch in the background reads the same files its own way, once per change of the log:
+// an error or a tail, never a crash or a hang, never more than the headers and a bounded
+// end, and nothing written.
+TEST_P(HostileFilesTest, GiveTheWatchAnErrorOrATailAndWriteNothing)
+{
+    const HostileCase& c = GetParam();
+    test::TempFolder folder;
+    c.arrange(folder);
+#ifdef _WIN32
+    if (c.unprivileged) {
+        GTEST_SKIP() << "file modes do not deny reading on Windows";
+    }
+#endif
+    const Listing before = List(folder.Path(), !c.meanwhile);
+    const auto readTail = [&] {
+        try {
+            const fs::path log = folder.Path() / LogName;
+            ReadOnlyFile file(log);
+            if (c.meanwhile) {
+                c.meanwhile(log, 1);  // the logger at work while the end is read
+            }
+            const LogTail tail = ReadLogTail(file, Id);
+            file.Close();
+            EXPECT_LE(tail.Records.size(), TailRecordCount);
+            for (const StationReadings& record : tail.Records) {
+                EXPECT_LE(record.TransmitterCount, MaxTransmitters);
+                EXPECT_LE(record.Time.size(), 5u);
+            }
+        } catch (const StationError&) {
+            // an error is no record: the watch tells nothing of it
+        }
+    };
+    if (c.unprivileged) {
+#ifdef __linux__
+        if (::geteuid() == 0) {
+            std::thread reader([&] {
+                ::setfsgid(65534);
+                ::setfsuid(65534);
+                readTail();
+            });
+            reader.join();
+        } else
+#endif
+        {
+            readTail();
+        }
+    } else {
+        readTail();
     }
     EXPECT_EQ(List(folder.Path(), !c.meanwhile), before) << "the folder changed";
 }
