@@ -215,6 +215,58 @@ no_sun || fail "the sun is in the notification area behind the error dialog"
 xdotool key Return
 ended_with "$pid" nolog 217
 
+# --- notifications ----------------------------------------------------------------------------
+step "vov.exe is described as VOV, the name Windows gives its notifications"
+description=$(probe description "$(to_windows_path "$vov")")
+[ "$description" = VOV ] || fail "vov.exe's FileDescription is '$description', not VOV"
+
+# balloon_says TITLE TEXT: the notification area shows that balloon (Wine shows one at a time,
+# the newest; it appears a moment after the program asked, for about ten seconds).
+balloon_says() { probe balloons | cut -f1,2 | grep -qxF "$1"$'\t'"$2"; }
+alerts=$work/alerts
+alerts_log=$alerts/VOV_$(date +%Y-%m).txt
+new_log "$alerts"
+for minute in 30 31 32; do add_record "$alerts" "14:$minute" 18.0 "0;1;0;0"; done
+printf '123456\r\n' >"$alerts/ConfigConsole.txt"
+
+step "a battery low in the last three records: the balloon 'Pile faible', 'Émetteur 1', from the sun"
+(cd "$alerts" && exec env VOV_TEST_NOTIFY_GRACE_SECONDS=2 "$wine" "$vov" >"$work/alerts.out" 2>&1) &
+alerting=$!
+started+=($alerting)
+wait_for 30 has_sun || fail "no sun: $(cat "$work/alerts.out")"
+wait_for 30 balloon_says "Pile faible" "Émetteur 1" || fail "no 'Pile faible' balloon: $(probe balloons)"
+read -r balloon_left balloon_top balloon_right balloon_bottom < <(probe balloons | head -n 1 | cut -f3)
+((balloon_bottom <= icon_y + icon_size && balloon_right > DesktopWidth / 2)) ||
+    fail "the balloon at $balloon_left,$balloon_top-$balloon_right,$balloon_bottom is not by the sun at $icon_x,$icon_y"
+import -window root "$shots/wine-balloon.png"
+
+step "a reception lost in the next three: 'Réception perdue', 'Émetteur 2'"
+for minute in 33 34 35; do add_record "$alerts" "14:$minute" 18.0 "0;1;2;0"; done
+wait_for 30 balloon_says "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue' balloon: $(probe balloons)"
+
+step "the logger stopped: 'Relevés interrompus' with the age sentence"
+touch -d '-7190 seconds' "$alerts_log"  # old 10 s from now
+written=$(stat -c %Y "$alerts_log")
+stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+stopped_later="Dernier relevé il y a 2 h 1 min (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+stopped_shown() { balloon_says "Relevés interrompus" "$stopped" || balloon_says "Relevés interrompus" "$stopped_later"; }
+wait_for 40 stopped_shown || fail "no 'Relevés interrompus' balloon saying '$stopped': $(probe balloons)"
+
+step "it writes again: 'Relevés repris', 'Nouveau relevé à 17h05'"
+add_record "$alerts" 17:05 19.0 "0;0;0;0"
+wait_for 30 balloon_says "Relevés repris" "Nouveau relevé à 17h05" || fail "no 'Relevés repris' balloon: $(probe balloons)"
+import -window root "$shots/wine-balloon-resumed.png"
+
+step "a click on the balloon shows the window"
+# Wine's shell closes a clicked balloon without telling the program, as Windows does
+# (NIN_BALLOONUSERCLICK): the probe tells it.
+read -r balloon_left balloon_top balloon_right balloon_bottom < <(probe balloons | head -n 1 | cut -f3)
+xdotool mousemove $(((balloon_left + balloon_right) / 2)) $(((balloon_top + balloon_bottom) / 2)) click 1
+probe balloon-click vov.exe >/dev/null || fail "vov.exe has no tray icon window"
+wait_for 20 has_window VOV || fail "the balloon's click showed no window: $(cat "$work/alerts.out")"
+choose_menu_item vov.exe lower
+ended_with "$alerting" alerts 0
+
 # --- at 200 % -------------------------------------------------------------------------------
 step "at 200 % (192 dpi) the window doubles its size, crisp, at its place"
 kill "$notepad"

@@ -20,6 +20,12 @@
 //   windows                       every visible top-level window from the top down, one a
 //                                 line: "L T R B CLASS \"TITLE\" of PROGRAM"
 //   tooltips                      the text of each visible tooltip, one a line
+//   balloons                      each visible balloon of the notification area, one a line:
+//                                 "TITLE<TAB>TEXT<TAB>L T R B"
+//   balloon-click PROGRAM         tells PROGRAM's tray icon (a Qt program's) that the user
+//                                 clicked its balloon, as Windows does (Wine's shell does not)
+//   description FILE              the FileDescription of FILE's version resource, the name
+//                                 Windows gives the program in its notifications
 //   taskbar                       "taskbar L T R B": the taskbar, whose right end holds the
 //                                 notification area's icons
 //   wait-pixel X Y TIMEOUT_MS [RRGGBB]
@@ -36,6 +42,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -230,6 +238,98 @@ int Tooltips()
     return 0;
 }
 
+// TTM_GETTITLE takes a pointer in the tooltip's own process: asked there, in memory lent
+// by that process.
+std::wstring BalloonTitle(HWND balloon)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(balloon, &processId);
+    const HANDLE process =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return L"?";
+    constexpr UINT Characters = 128;
+    std::wstring title = L"?";
+    auto* remote = static_cast<char*>(
+        ::VirtualAllocEx(process, nullptr, sizeof(TTGETTITLE) + Characters * sizeof(wchar_t), MEM_COMMIT,
+                         PAGE_READWRITE));
+    if (remote) {
+        TTGETTITLE ask{};
+        ask.dwSize = sizeof ask;
+        ask.cch = Characters;
+        ask.pszTitle = reinterpret_cast<wchar_t*>(remote + sizeof ask);
+        wchar_t text[Characters]{};
+        if (::WriteProcessMemory(process, remote, &ask, sizeof ask, nullptr) &&
+            ::SendMessageTimeoutW(balloon, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                                  2000, nullptr) &&
+            ::ReadProcessMemory(process, ask.pszTitle, text, sizeof text - sizeof(wchar_t), nullptr))
+            title = text;
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return title;
+}
+
+int Balloons()
+{
+    for (HWND window : TopLevelWindows()) {
+        if (::IsWindowVisible(window) && ClassOf(window) == L"tooltips_class32" &&
+            (::GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON)) {
+            wchar_t text[512]{};
+            ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                                  nullptr);
+            RECT frame{};
+            ::GetWindowRect(window, &frame);
+            std::printf("%s\t%s\t%ld %ld %ld %ld\n", Utf8(BalloonTitle(window)).c_str(), Utf8(text).c_str(),
+                        frame.left, frame.top, frame.right, frame.bottom);
+        }
+    }
+    return 0;
+}
+
+// Qt's window for its tray icon's messages, and the message its icon was added with.
+int BalloonClick(const std::wstring& program)
+{
+    constexpr UINT QtTrayMessage = WM_APP + 101;
+    for (HWND window : TopLevelWindows()) {
+        if (TitleOf(window) == L"QTrayIconMessageWindow" && ProgramOf(window) == program) {
+            ::PostMessageW(window, QtTrayMessage, 0, MAKELPARAM(NIN_BALLOONUSERCLICK, 0));
+            return 0;
+        }
+    }
+    std::puts("none");
+    return 1;
+}
+
+int Description(const std::wstring& file)
+{
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    std::vector<char> info(size);
+    struct Translation {
+        WORD Language;
+        WORD CodePage;
+    }* translations = nullptr;
+    UINT length = 0;
+    wchar_t* description = nullptr;
+    if (size == 0 || !::GetFileVersionInfoW(file.c_str(), 0, size, info.data()) ||
+        !::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                          &length) ||
+        length < sizeof *translations) {
+        std::puts("none");
+        return 1;
+    }
+    wchar_t key[64];
+    std::swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\FileDescription", translations->Language,
+                  translations->CodePage);
+    if (!::VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&description), &length)) {
+        std::puts("none");
+        return 1;
+    }
+    std::printf("%s\n", Utf8(description).c_str());
+    return 0;
+}
+
 int Taskbar()
 {
     const HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
@@ -297,7 +397,7 @@ COLORREF ParseColour(const wchar_t* text)
 int Usage()
 {
     std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | close TITLE PROGRAM | windows |\n"
-               "       tooltips | taskbar |\n"
+               "       tooltips | balloons | balloon-click PROGRAM | description FILE | taskbar |\n"
                "       wait-pixel X Y TIMEOUT_MS [RRGGBB] | wait-painted TITLE PROGRAM DX DY RRGGBB TIMEOUT_MS\n",
                stderr);
     return 2;
@@ -324,6 +424,12 @@ int wmain(int argc, wchar_t* argv[])
         return Windows();
     if (command == L"tooltips" && argc == 2)
         return Tooltips();
+    if (command == L"balloons" && argc == 2)
+        return Balloons();
+    if (command == L"balloon-click" && argc == 3)
+        return BalloonClick(argv[2]);
+    if (command == L"description" && argc == 3)
+        return Description(argv[2]);
     if (command == L"taskbar" && argc == 2)
         return Taskbar();
     if (command == L"wait-pixel" && (argc == 5 || argc == 6))
