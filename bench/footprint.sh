@@ -4,7 +4,7 @@
 # memory once docked, and after 1,000 left clicks on the icon (each a refresh for the
 # widget, which reads its log again; the minimal program's clicks do nothing, or with
 # --window show its window with a line of text: what drawing any text costs); then how often each wakes up when left alone,
-# docked in the tray and with no tray at all.
+# docked in the tray and with no tray at all, and how often vov wakes up per record a logger writes.
 # usage: footprint.sh VOV MINIMAL_TRAY VOV_SAMPLE_LOG
 set -uo pipefail
 
@@ -178,6 +178,29 @@ idle_wakeups() {
 
 idle_wakeups docked
 m_wake_docked=$m_wake v_wake_docked=$v_wake
+
+# record_wakeups: vov docked and idle, then a logger appending a record every half second:
+# how often vov's main thread wakes up per record, the system telling it of each change of
+# the log (inotify) and vov reading the log's end. Sets v_wake_record.
+readonly Records=20
+record_wakeups() {
+    local v before after record i
+    (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    v=$!
+    sleep 11
+    [ -n "$(docked_icon vov)" ] || fail "vov did not dock"
+    record=$(tail -n 1 "$log")
+    before=$(switches $v) || fail "vov ended before the records"
+    for ((i = 0; i < Records; i++)); do
+        printf '%s\n' "$record" >>"$log"
+        sleep 0.5
+    done
+    after=$(switches $v) || fail "vov ended while the logger wrote"
+    v_wake_record=$(awk -v w=$((after - before)) -v n=$Records 'BEGIN { printf "%.2f", w / n }')
+    kill $v 2>/dev/null
+    wait $v 2>/dev/null
+}
+record_wakeups
 kill "$tray_pid"
 wait "$tray_pid" 2>/dev/null
 wait_for 10 bash -c "! xdotool search --name '^panel\$'" || fail "trayer did not stop"
@@ -213,6 +236,10 @@ printf '%-48s %12s %12s  %s\n' "main thread's wake-ups in $IdleSeconds s, idle" 
 printf '%-48s %12d %12d\n' "  docked in the tray" "$m_wake_docked" "$v_wake_docked"
 printf '%-48s %12d %12d  %s\n' "  no tray at all (vov shows its window)" "$m_wake_no_tray" "$v_wake_no_tray" \
     "$wake_target"
+# One wake-up per change the system reports; a record written in one go is one change.
+record_target=$(awk -v w="$v_wake_record" 'BEGIN { print (w <= 1.5 ? "met" : "MISSED") }')
+printf '%-48s %12s %12s  %s\n' "  per record, a record every 0.5 s" "" "$v_wake_record" \
+    "target: about 1, $record_target"
 echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${docks[vov]}"
 echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"
 echo "vov's RSS (KiB): $v_rss_start once docked, $v_rss_first after its first refresh (the window shown" \

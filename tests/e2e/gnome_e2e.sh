@@ -392,6 +392,54 @@ inside() {
     wait_for_exit late
     [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$work/late/vov.out")"
     wait_for 10 is_unregistered "$item_entry" || fail "the item stayed in the tray: $(dbus_call items)"
+
+    # --- notifications: GNOME Shell's own server --------------------------------------------
+    notifications_test
+}
+
+# What GNOME Shell shows of vov's notifications: "TITLE<TAB>TEXT<TAB>URGENCY" each (urgency
+# 1 is normal, which shows as a banner).
+shown_notifications() {
+    shell_eval "Main.messageTray.getSources().flatMap(s => s.notifications)
+        .map(n => [n.title, n.bannerBodyText, n.urgency].join('\\t')).join('\\n')"
+}
+notified() { shown_notifications | grep -qxF "$1"$'\t'"$2"$'\t'1; }
+
+notifications_test() {
+    step "the alerts reach GNOME Shell's notifications with the normal urgency, each once"
+    shell_eval 'Main.messageTray.getSources().forEach(s => s.destroy())' >/dev/null
+    local folder=$work/alerts log written stopped
+    new_log "$folder"
+    for minute in 30 31 32; do add_record "$folder" "14:$minute" 18.0 "0;1;2;0"; done
+    printf '123456\r\n' >"$folder/ConfigConsole.txt"
+    log=$folder/VOV_$(date +%Y-%m).txt
+    touch -d '-7190 seconds' "$log"  # old 10 s after the start
+    written=$(stat -c %Y "$log")
+    (cd "$folder" && exec env -u QT_QPA_PLATFORM "${session_env[@]}" VOV_TEST_NOTIFY_GRACE_SECONDS=2 "$vov" \
+        >"$folder/vov.out" 2>&1) &
+    vov_pids[alerts]=$!
+    wait_while_alive 20 alerts notified "Pile faible" "Émetteur 1" || fail "no 'Pile faible': $(shown_notifications)"
+    wait_while_alive 20 alerts notified "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue': $(shown_notifications)"
+    stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+    wait_while_alive 40 alerts notified "Relevés interrompus" "$stopped" ||
+        fail "no 'Relevés interrompus' saying '$stopped': $(shown_notifications)"
+    dbus_call screenshot "$work/shots/gnome-notification.png" >/dev/null
+
+    step "'Relevés repris' takes the place of 'Relevés interrompus'"
+    add_record "$folder" 17:05 19.0 "0;0;0;0"
+    wait_while_alive 20 alerts notified "Relevés repris" "Nouveau relevé à 17h05" ||
+        fail "no 'Relevés repris': $(shown_notifications)"
+    local titles
+    titles=$(shown_notifications | cut -f1 | sort | paste -sd '|')
+    [ "$titles" = "Pile faible|Relevés repris|Réception perdue" ] || fail "GNOME Shell shows: $titles"
+
+    step "a click on the notification shows the window"
+    shell_eval "Main.messageTray.getSources().flatMap(s => s.notifications)
+        .find(n => n.title === 'Relevés repris').activate()" >/dev/null
+    wait_while_alive 20 alerts has_window alerts || fail "the click showed no window"
+    close_window alerts
+    kill "${vov_pids[alerts]}"
+    wait_for_exit alerts
 }
 
 if [ "${1:-}" = --session ]; then

@@ -394,4 +394,49 @@ sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
 wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
 
+# --- notifications: dunst in the KDE session ---------------------------------------------------
+# Debian has no Plasma notification server without Plasma: dunst, on KWin as a Wayland layer,
+# records what it shows (its script) and takes the "click" from dunstctl, as from a shortcut.
+step "the alerts reach the session's notification server, each once; a click shows the window"
+command -v dunst >/dev/null || fail "dunst is not installed (the test command installs it)"
+cat >"$work/received.sh" <<'SCRIPT'
+#!/bin/sh
+printf '%s\t%s\t%s\t%s\t%s\n' "$DUNST_ID" "$DUNST_APP_NAME" "$DUNST_SUMMARY" "$DUNST_BODY" "$DUNST_URGENCY" >>"$RECEIVED"
+SCRIPT
+chmod +x "$work/received.sh"
+printf '[urgency_normal]\n    timeout = 0\n[received]\n    appname = "*"\n    script = %s\n' "$work/received.sh" \
+    >"$work/dunstrc"
+: >"$work/received"
+RECEIVED=$work/received dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
+background+=($!)
+wait_for 20 gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.GetNameOwner org.freedesktop.Notifications || fail "dunst did not start: $(cat "$work/dunst.log")"
+told() { cut -f3,4 "$work/received" | grep -cxF "$1"$'\t'"$2"; }
+was_told() { [ "$(told "$@")" -ge 1 ]; }
+folder=$work/alerts
+new_log "$folder"
+for minute in 30 31 32; do add_record "$folder" "14:$minute" 18.0 "0;1;2;0"; done
+printf '123456\r\n' >"$folder/ConfigConsole.txt"
+touch -d '-7190 seconds' "$folder/VOV_$(date +%Y-%m).txt"  # old 10 s after the start
+written=$(stat -c %Y "$folder/VOV_$(date +%Y-%m).txt")
+stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+start_vov "$folder" VOV_TEST_NOTIFY_GRACE_SECONDS=2
+wait_for 20 was_told "Pile faible" "Émetteur 1" || fail "no 'Pile faible': $(cat "$work/received"); vov said: $(vov_said)"
+wait_for 20 was_told "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue': $(cat "$work/received")"
+wait_for 40 was_told "Relevés interrompus" "$stopped" || fail "no 'Relevés interrompus' saying '$stopped': $(cat "$work/received")"
+capture 0 0 $ScreenWidth $ScreenHeight "$shots/kwin-notification.png" || fail "no screenshot of the screen"
+add_record "$folder" 17:05 19.0 "0;0;0;0"
+wait_for 20 was_told "Relevés repris" "Nouveau relevé à 17h05" || fail "no 'Relevés repris': $(cat "$work/received")"
+[ "$(grep -F 'Relevés interrompus' "$work/received" | cut -f1)" = "$(grep -F 'Relevés repris' "$work/received" | cut -f1)" ] ||
+    fail "'Relevés repris' did not replace 'Relevés interrompus': $(cat "$work/received")"
+grep -qv $'\tNORMAL$' "$work/received" && fail "an urgency other than normal: $(cat "$work/received")"
+dunstctl action 0 || fail "dunstctl could not click the notification"
+wait_for 20 has_vov_window || fail "the click on the notification showed no window; vov said: $(vov_said)"
+for row in "Pile faible"$'\t'"Émetteur 1" "Réception perdue"$'\t'"Émetteur 2" "Relevés interrompus"$'\t'"$stopped" \
+    "Relevés repris"$'\t'"Nouveau relevé à 17h05"; do
+    [ "$(told "${row%%$'\t'*}" "${row#*$'\t'}")" = 1 ] || fail "'${row%%$'\t'*}' not told once: $(cat "$work/received")"
+done
+kill "$vov_pid"
+wait_for_vov_exit
+
 echo "kwin_e2e passed in $(seconds_since "$started") s"
