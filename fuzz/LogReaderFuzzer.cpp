@@ -1,6 +1,7 @@
 // Any bytes as a monthly log, read with any station identifier: the reader gives readings
 // or a StationError and nothing else, and its block-wise line readers agree with reading
-// one byte at a time, whatever the block size.
+// one byte at a time, whatever the block size. The same for the background watch's reader
+// of the log's last records.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,7 +15,9 @@
 #include "FirstLines.h"
 #include "FuzzInput.h"
 #include "LastLine.h"
+#include "LastRecords.h"
 #include "LoadReadings.h"
+#include "LogTail.h"
 #include "MemoryFile.h"
 #include "StationError.h"
 #include "StationReadings.h"
@@ -65,6 +68,28 @@ std::string LastLineOneByteAtATime(std::string_view bytes)
     return {reversed.rbegin(), reversed.rend()};
 }
 
+// Each LF ends a line; the lines holding a byte other than CR and LF are records, their CRs
+// dropped; the last `count` of them.
+std::vector<std::string> LastRecordsOneByteAtATime(std::string_view text, std::size_t count)
+{
+    std::vector<std::string> records;
+    std::string line;
+    for (const char byte : text) {
+        if (byte == '\n') {
+            if (!line.empty()) {
+                records.push_back(line);
+            }
+            line.clear();
+        } else if (byte != '\r') {
+            line += byte;
+        }
+    }
+    if (records.size() > count) {
+        records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(count));
+    }
+    return records;
+}
+
 std::string TimeOf(std::string_view line)
 {
     const auto bytes = [line](std::size_t at) { return at < line.size() ? line.substr(at, 2) : ""; };
@@ -91,6 +116,32 @@ void CheckLineReaders(std::string_view log, std::size_t blockSize)
     }
     if (vov::ReadLastLine(file, blockSize) != LastLineOneByteAtATime(log)) {
         Fail("ReadLastLine differs from reading one byte at a time");
+    }
+    const vov::LeadingLines header = vov::ReadLeadingLines(file, 3, blockSize);
+    if (header.End > log.size()) {
+        Fail("the headers end past the file");
+    }
+    if (log.size() - header.End <= vov::RecordSearchLimit &&
+        vov::ReadLastRecords(file, header.End, 3, vov::RecordSearchLimit, blockSize) !=
+            LastRecordsOneByteAtATime(log.substr(static_cast<std::size_t>(header.End)), 3)) {
+        Fail("ReadLastRecords differs from reading one byte at a time");
+    }
+}
+
+void CheckTail(std::string_view log, std::string_view stationId)
+{
+    try {
+        const vov::LogTail tail = vov::ReadLogTail(vov::MemoryFile(std::string(log)), stationId);
+        if (tail.Records.size() > vov::TailRecordCount || tail.Size != log.size()) {
+            Fail("a tail with too many records or the wrong size");
+        }
+        for (const vov::StationReadings& record : tail.Records) {
+            if (record.TransmitterCount < 0 || record.TransmitterCount > vov::MaxTransmitters) {
+                Fail("transmitter count out of range in the tail");
+            }
+        }
+    } catch (...) {
+        Fail("the tail of bytes in memory could not be read");
     }
 }
 
@@ -136,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view secondLog = (choices & 0x80u) != 0 ? log.substr(0, log.size() / 2) : log;
 
     CheckLineReaders(log, BlockSizes[(choices >> 3) & 15u]);
+    CheckTail(log, stationId);
 
     int opened = 0;
     const vov::LogOpener open = [&]() -> std::unique_ptr<vov::ReadableFile> {
