@@ -413,7 +413,7 @@ notifications_test() {
     for minute in 30 31 32; do add_record "$folder" "14:$minute" 18.0 "0;1;2;0"; done
     printf '123456\r\n' >"$folder/ConfigConsole.txt"
     log=$folder/VOV_$(date +%Y-%m).txt
-    touch -d '-7190 seconds' "$log"  # old 10 s after the start
+    touch -d '-7180 seconds' "$log"  # old 20 s after the start
     written=$(stat -c %Y "$log")
     (cd "$folder" && exec env -u QT_QPA_PLATFORM "${session_env[@]}" VOV_TEST_NOTIFY_GRACE_SECONDS=2 "$vov" \
         >"$folder/vov.out" 2>&1) &

@@ -417,7 +417,7 @@ folder=$work/alerts
 new_log "$folder"
 for minute in 30 31 32; do add_record "$folder" "14:$minute" 18.0 "0;1;2;0"; done
 printf '123456\r\n' >"$folder/ConfigConsole.txt"
-touch -d '-7190 seconds' "$folder/VOV_$(date +%Y-%m).txt"  # old 10 s after the start
+touch -d '-7180 seconds' "$folder/VOV_$(date +%Y-%m).txt"  # old 20 s after the start
 written=$(stat -c %Y "$folder/VOV_$(date +%Y-%m).txt")
 stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
 start_vov "$folder" VOV_TEST_NOTIFY_GRACE_SECONDS=2

@@ -149,7 +149,7 @@ start_server
 
 # --- trouble, an outage and its end ---------------------------------------------------------
 step "a low battery and a lost reception in the last three records are told at start, once each"
-station trouble "0;1;2;0" "-7190 seconds"  # old 10 s after the start
+station trouble "0;1;2;0" "-7180 seconds"  # old 20 s after the start
 written=$(stat -c %Y "$(log_of trouble)")
 start_in trouble VOV_TEST_NOTIFY_GRACE_SECONDS=3
 trouble=$pid
@@ -220,15 +220,15 @@ step "after a sleep, a record within the grace tells nothing, none tells once at
 # Stopped past their deadline, the programs find their timer late when they run again, as
 # after the computer slept.
 new_phase
-station wakes-writing "0;0;0;0" "-7180 seconds"  # old 20 s after the start
-station wakes-silent "0;0;0;0" "-7180 seconds"
+station wakes-writing "0;0;0;0" "-7170 seconds"  # old 30 s after the start
+station wakes-silent "0;0;0;0" "-7170 seconds"
 start_in wakes-writing VOV_TEST_NOTIFY_GRACE_SECONDS=5
 writing=$pid
 start_in wakes-silent VOV_TEST_NOTIFY_GRACE_SECONDS=5
 asleep=$pid
 wait_for 20 has_icons 2 || fail "the icons did not dock"
 kill -STOP "$writing" "$asleep"
-sleep 55
+sleep 70  # past the deadline by more than ClockSlip (30 s)
 kill -CONT "$writing" "$asleep"
 woke=$(now_ms)
 add_record "$work/wakes-writing" 17:20 19.0 "0;0;0;0"
