@@ -221,8 +221,13 @@ description=$(probe description "$(to_windows_path "$vov")")
 [ "$description" = VOV ] || fail "vov.exe's FileDescription is '$description', not VOV"
 
 # balloon_says TITLE TEXT: the notification area shows that balloon (Wine shows one at a time,
-# the newest; it appears a moment after the program asked, for about ten seconds).
-balloon_says() { probe balloons | cut -f1,2 | grep -qxF "$1"$'\t'"$2"; }
+# the newest; it appears a moment after the program asked, for about ten seconds). Wine's
+# tooltip control does not answer TTM_GETTITLE: there the title reads empty, and shows on the
+# screenshots (wine-balloon*.png).
+balloon_says() {
+    probe balloons | awk -F '\t' -v title="$1" -v text="$2" '($1 == title || $1 == "") && $2 == text { found = 1 }
+        END { exit !found }'
+}
 alerts=$work/alerts
 alerts_log=$alerts/VOV_$(date +%Y-%m).txt
 new_log "$alerts"
@@ -243,6 +248,7 @@ import -window root "$shots/wine-balloon.png"
 step "a reception lost in the next three: 'Réception perdue', 'Émetteur 2'"
 for minute in 33 34 35; do add_record "$alerts" "14:$minute" 18.0 "0;1;2;0"; done
 wait_for 30 balloon_says "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue' balloon: $(probe balloons)"
+import -window root "$shots/wine-balloon-reception.png"
 
 step "the logger stopped: 'Relevés interrompus' with the age sentence"
 touch -d '-7190 seconds' "$alerts_log"  # old 10 s from now
@@ -251,6 +257,7 @@ stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date 
 stopped_later="Dernier relevé il y a 2 h 1 min (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
 stopped_shown() { balloon_says "Relevés interrompus" "$stopped" || balloon_says "Relevés interrompus" "$stopped_later"; }
 wait_for 40 stopped_shown || fail "no 'Relevés interrompus' balloon saying '$stopped': $(probe balloons)"
+import -window root "$shots/wine-balloon-stopped.png"
 
 step "it writes again: 'Relevés repris', 'Nouveau relevé à 17h05'"
 add_record "$alerts" 17:05 19.0 "0;0;0;0"

@@ -19,7 +19,8 @@
 //                                 there is none
 //   windows                       every visible top-level window from the top down, one a
 //                                 line: "L T R B CLASS \"TITLE\" of PROGRAM"
-//   tooltips                      the text of each visible tooltip, one a line
+//   tooltips                      the text of each visible tooltip, one a line (the hints:
+//                                 balloons apart)
 //   balloons                      each visible balloon of the notification area, one a line:
 //                                 "TITLE<TAB>TEXT<TAB>L T R B"
 //   balloon-click PROGRAM         tells PROGRAM's tray icon (a Qt program's) that the user
@@ -224,10 +225,15 @@ int Windows()
     return 0;
 }
 
+bool IsBalloon(HWND window)
+{
+    return (::GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON) != 0;
+}
+
 int Tooltips()
 {
     for (HWND window : TopLevelWindows()) {
-        if (::IsWindowVisible(window) && ClassOf(window) == L"tooltips_class32") {
+        if (::IsWindowVisible(window) && ClassOf(window) == L"tooltips_class32" && !IsBalloon(window)) {
             // A tooltip answers WM_GETTEXT with the text it shows, also to another process.
             wchar_t text[512]{};
             ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
@@ -239,7 +245,7 @@ int Tooltips()
 }
 
 // TTM_GETTITLE takes a pointer in the tooltip's own process: asked there, in memory lent
-// by that process.
+// by that process. Wine's tooltips leave it unanswered: the title reads empty there.
 std::wstring BalloonTitle(HWND balloon)
 {
     DWORD processId = 0;
@@ -273,8 +279,7 @@ std::wstring BalloonTitle(HWND balloon)
 int Balloons()
 {
     for (HWND window : TopLevelWindows()) {
-        if (::IsWindowVisible(window) && ClassOf(window) == L"tooltips_class32" &&
-            (::GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON)) {
+        if (::IsWindowVisible(window) && ClassOf(window) == L"tooltips_class32" && IsBalloon(window)) {
             wchar_t text[512]{};
             ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
                                   nullptr);
