@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "StationClaim.h"
 #include "StationKey.h"
 #include "StationRendezvous.h"
@@ -120,33 +124,45 @@ TEST(ClaimTest, AStartThatFindsTheStationHeldAsksBeforeTryingAgain)
     EXPECT_EQ(rendezvous.Questions, 2);
 }
 
-TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedAndPerUser)
+TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedPerUserAndPerDisplay)
 {
     QTemporaryDir folders;
     ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("meteo")));
     ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("other")));
     const QString station = folders.filePath(QStringLiteral("meteo"));
-    const QString key = vov::StationKey(station, QStringLiteral("uid:1000"));
+    const QString user = QStringLiteral("uid:1000");
+    const QString display = QStringLiteral("x11::76");
+    const QString key = vov::StationKey(station, user, display);
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(vov::StationKey(station + QStringLiteral("/../meteo/."), QStringLiteral("uid:1000")), key);
+    EXPECT_EQ(vov::StationKey(station + QStringLiteral("/../meteo/."), user, display), key);
 #ifndef Q_OS_WIN  // links to folders are for administrators on Windows
     ASSERT_TRUE(QFile::link(station, folders.filePath(QStringLiteral("link"))));
-    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("link")), QStringLiteral("uid:1000")), key);
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("link")), user, display), key);
 #endif
-    EXPECT_NE(vov::StationKey(folders.filePath(QStringLiteral("other")), QStringLiteral("uid:1000")), key);
-    EXPECT_NE(vov::StationKey(station, QStringLiteral("uid:1001")), key);
+    EXPECT_NE(vov::StationKey(folders.filePath(QStringLiteral("other")), user, display), key);
+    EXPECT_NE(vov::StationKey(station, QStringLiteral("uid:1001"), display), key);
+    EXPECT_NE(vov::StationKey(station, user, QStringLiteral("x11::77")), key);
+    EXPECT_NE(vov::StationKey(station, user, QString()), key);
 }
 
 #ifdef Q_OS_WIN
-TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAreOneStation)
+TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAndShortNamesAreOneStation)
 {
     QTemporaryDir folders;
-    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("Meteo")));
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("Relev\u00E9s de la station")));
     const QString user = vov::CurrentUserIdentity();
-    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("METEO")), user),
-              vov::StationKey(folders.filePath(QStringLiteral("meteo")), user));
-    EXPECT_EQ(vov::StationKey(folders.path().toUpper() + QStringLiteral("/MeTeO"), user),
-              vov::StationKey(folders.filePath(QStringLiteral("Meteo")), user));
+    const QString named = folders.filePath(QStringLiteral("Relev\u00E9s de la station"));
+    const QString key = vov::StationKey(named, user, {});
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("RELEV\u00C9S DE LA STATION")), user, {}), key);
+    EXPECT_EQ(vov::StationKey(folders.path().toUpper() + QStringLiteral("/relev\u00E9s de la STATION"), user, {}),
+              key);
+    EXPECT_EQ(vov::StationKey(QDir::toNativeSeparators(named), user, {}), key);
+    // The 8.3 name, where the file system keeps one.
+    wchar_t shortName[MAX_PATH];
+    const DWORD length =
+        ::GetShortPathNameW(QDir::toNativeSeparators(named).toStdWString().c_str(), shortName, MAX_PATH);
+    if (length > 0 && length < MAX_PATH && QString::fromWCharArray(shortName, length) != QDir::toNativeSeparators(named))
+        EXPECT_EQ(vov::StationKey(QString::fromWCharArray(shortName, length), user, {}), key);
 }
 #endif
 

@@ -348,4 +348,66 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
+// Which display a start's windows go to: the VOVs of a folder meet per display.
+struct DisplayCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Environment;
+    std::vector<const char*> Arguments;
+    std::string Expected;
+};
+
+class DisplayOfStartTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayOfStartTest, NamesTheDisplayQtWillUse)
+{
+    const DisplayCase& given = GetParam();
+    const vov::EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
+        for (const auto& [key, value] : given.Environment)
+            if (key == name)
+                return value;
+        return std::nullopt;
+    };
+    std::vector<const char*> arguments{"vov"};
+    arguments.insert(arguments.end(), given.Arguments.begin(), given.Arguments.end());
+    EXPECT_EQ(vov::DisplayOfStart(environment, arguments), given.Expected);
+}
+
+const std::pair<std::string, std::string> Runtime{"XDG_RUNTIME_DIR", "/run/user/1000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DisplayOfStartTest,
+    ::testing::Values(
+        DisplayCase{"LocalX", {{"DISPLAY", ":0"}}, {}, "x11::0"},
+        DisplayCase{"ScreenIsTheSameDisplay", {{"DISPLAY", ":0.1"}}, {}, "x11::0"},
+        DisplayCase{"UnixIsTheLocalHost", {{"DISPLAY", "unix:0"}}, {}, "x11::0"},
+        DisplayCase{"OtherLocalX", {{"DISPLAY", ":77"}}, {}, "x11::77"},
+        DisplayCase{"ForwardedX", {{"DISPLAY", "localhost:10.0"}}, {}, "x11:localhost:10"},
+        DisplayCase{"XWaylandAsChosenInAWaylandSession",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb;wayland"}, Runtime},
+                    {},
+                    "x11::1"},
+        DisplayCase{"NativeWayland",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}, Runtime},
+                    {},
+                    "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"WaylandVariant",
+                    {{"WAYLAND_DISPLAY", "wayland-1"}, {"QT_QPA_PLATFORM", "wayland-egl"}, Runtime},
+                    {},
+                    "wayland:/run/user/1000/wayland-1"},
+        DisplayCase{"WaylandSocketByPath",
+                    {{"WAYLAND_DISPLAY", "/tmp/w/socket"}, {"QT_QPA_PLATFORM", "wayland"}, Runtime},
+                    {},
+                    "wayland:/tmp/w/socket"},
+        DisplayCase{"WaylandOnly", {{"WAYLAND_DISPLAY", "wayland-0"}, Runtime}, {}, "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"PlatformArgumentWins",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}, Runtime},
+                    {"-platform", "wayland"},
+                    "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"DisplayArgumentWins", {{"DISPLAY", ":1"}}, {"--display", ":2"}, "x11::2"},
+        DisplayCase{"PlatformOptionsDoNotMatter", {{"DISPLAY", ":3"}, {"QT_QPA_PLATFORM", "xcb:nograb"}}, {}, "x11::3"},
+        DisplayCase{"Offscreen", {{"DISPLAY", ":1"}, {"QT_QPA_PLATFORM", "offscreen"}}, {}, "offscreen"},
+        DisplayCase{"X11WithoutServer", {{"QT_QPA_PLATFORM", "xcb"}}, {}, ""},
+        DisplayCase{"NoDisplayAtAll", {}, {}, ""}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
 }  // namespace
