@@ -74,6 +74,11 @@ step "questions about rows, columns and cells outside the table: sensible answer
 /usr/bin/python3 "$here/atspi_reader.py" --hostile || fail "wrong answers to questions outside the table (above)"
 vov_alive
 read_table 0 0 "${first[@]}"
+
+step "calls that no screen reader makes (a table's asked of a cell, short of arguments): errors, and vov lives on"
+/usr/bin/python3 "$here/atspi_reader.py" --malformed || fail "wrong answers to malformed calls (above): $(cat "$work/vov.out")"
+vov_alive
+read_table 0 0 "${first[@]}"
 import -window "$(visible_window '^VOV$')" "$work/before-keys.png"
 
 step "the arrow keys, Home and End move the focused cell and nothing on screen"
