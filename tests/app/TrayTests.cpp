@@ -302,19 +302,32 @@ void PrintTo(const PlatformCase& platformCase, std::ostream* out)
 
 class DisplayPlatformTest : public ::testing::TestWithParam<PlatformCase> {};
 
-TEST_P(DisplayPlatformTest, PrefersXWaylandOnlyWhenTheUserChoseNothing)
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
+// A process's environment holding `variables` alone.
+vov::EnvironmentLookup EnvironmentOf(const Variables& variables)
 {
-    const PlatformCase& given = GetParam();
-    const vov::EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
-        for (const auto& [key, value] : given.Environment)
+    return [variables](const char* name) -> std::optional<std::string> {
+        for (const auto& [key, value] : variables)
             if (key == name)
                 return value;
         return std::nullopt;
     };
-    std::vector<const char*> arguments{"vov"};
-    arguments.insert(arguments.end(), given.Arguments.begin(), given.Arguments.end());
+}
 
-    EXPECT_EQ(vov::PreferredDisplayPlatform(environment, arguments), given.Expected);
+// The command line "vov ARGUMENT...".
+std::vector<const char*> CommandLine(const std::vector<const char*>& arguments)
+{
+    std::vector<const char*> line{"vov"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
+}
+
+TEST_P(DisplayPlatformTest, PrefersXWaylandOnlyWhenTheUserChoseNothing)
+{
+    const PlatformCase& given = GetParam();
+    EXPECT_EQ(vov::PreferredDisplayPlatform(EnvironmentOf(given.Environment), CommandLine(given.Arguments)),
+              given.Expected);
 }
 
 const std::optional<std::string> XWaylandFirst = "xcb;wayland";
@@ -361,15 +374,7 @@ class DisplayOfStartTest : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplayOfStartTest, NamesTheDisplayQtWillUse)
 {
     const DisplayCase& given = GetParam();
-    const vov::EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
-        for (const auto& [key, value] : given.Environment)
-            if (key == name)
-                return value;
-        return std::nullopt;
-    };
-    std::vector<const char*> arguments{"vov"};
-    arguments.insert(arguments.end(), given.Arguments.begin(), given.Arguments.end());
-    EXPECT_EQ(vov::DisplayOfStart(environment, arguments), given.Expected);
+    EXPECT_EQ(vov::DisplayOfStart(EnvironmentOf(given.Environment), CommandLine(given.Arguments)), given.Expected);
 }
 
 const std::pair<std::string, std::string> Runtime{"XDG_RUNTIME_DIR", "/run/user/1000"};
