@@ -32,6 +32,7 @@ std::optional<std::string> PlatformOnCommandLine(std::span<const char* const> ar
     return QtOption(arguments, "-platform");
 }
 
+#if defined(__unix__) && !defined(__APPLE__)
 EnvironmentLookup ProcessEnvironment()
 {
     return [](const char* name) -> std::optional<std::string> {
@@ -39,6 +40,7 @@ EnvironmentLookup ProcessEnvironment()
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
 }
+#endif
 
 // "host:display.screen" as "x11:host:display"; "unix" is the local host's other name.
 std::string XDisplayName(std::string_view name)

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
@@ -95,6 +98,30 @@ HANDLE CreateInstance(const std::wstring& name, DWORD firstFlag, SECURITY_ATTRIB
                               MaxClients, BufferSize, BufferSize, 0, security);
 }
 
+// The stations this process holds. A mutex is held by a thread, and again by the same thread
+// at its asking: a second claim of the same process must find the station held all the same.
+class HeldHere {
+public:
+    static bool Add(const std::wstring& mutex)
+    {
+        const std::lock_guard lock(Guard);
+        return Names().insert(mutex).second;
+    }
+    static void Remove(const std::wstring& mutex)
+    {
+        const std::lock_guard lock(Guard);
+        Names().erase(mutex);
+    }
+
+private:
+    static std::set<std::wstring>& Names()
+    {
+        static std::set<std::wstring> names;
+        return names;
+    }
+    static inline std::mutex Guard;
+};
+
 class PipeChannel;
 
 // One instance of the pipe: waits for a client, reads its request, answers it or drops it,
@@ -134,28 +161,29 @@ private:
 
 class PipeChannel final : public ShowChannel {
 public:
-    explicit PipeChannel(HANDLE ownedMutex) : Mutex(ownedMutex) {}
+    PipeChannel(HANDLE ownedMutex, std::wstring mutexName) : Mutex(ownedMutex), MutexName(std::move(mutexName)) {}
     ~PipeChannel() override { PipeChannel::Release(); }
 
     void Add(HANDLE pipe) { Waiting.emplace_back(pipe); }
 
     // Tells later starts which pipe to ask, in the shared memory `name`. Nothing is told when
     // that name is another owner's: later starts then find it foreign and run alone.
-    void Publish(const std::wstring& name, const std::wstring& pipe, SECURITY_ATTRIBUTES* security,
+    bool Publish(const std::wstring& name, const std::wstring& pipe, SECURITY_ATTRIBUTES* security,
                  const std::wstring& user)
     {
         Shared.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, sizeof(PublishedPipe),
                                           name.c_str()));
         if (!Shared || (::GetLastError() == ERROR_ALREADY_EXISTS && !OwnedBy(Shared.get(), user))) {
             Shared.reset();
-            return;
+            return false;
         }
         View = static_cast<PublishedPipe*>(::MapViewOfFile(Shared.get(), FILE_MAP_WRITE, 0, 0, sizeof(PublishedPipe)));
         if (!View)
-            return;
+            return false;
         PublishedPipe published{};
         pipe.copy(published.Name, PipeNameCapacity - 1);
         *View = published;
+        return true;
     }
 
     void Release() override
@@ -171,6 +199,7 @@ public:
         if (Mutex) {
             ::ReleaseMutex(Mutex.get());
             Mutex.reset();
+            HeldHere::Remove(MutexName);
         }
     }
 
@@ -189,6 +218,7 @@ private:
     }
 
     UniqueHandle Mutex;  // owned by this thread while the station is held
+    std::wstring MutexName;
     UniqueHandle Shared;
     PublishedPipe* View = nullptr;
     std::vector<UniqueHandle> Waiting;  // the instances until the program serves them
@@ -337,8 +367,12 @@ StationTake PipeRendezvous::TryTake()
     const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)  // abandoned: its VOV died
         return {StationTake::Held, nullptr};
+    if (!HeldHere::Add(Mutex)) {
+        ::ReleaseMutex(mutex.get());
+        return {StationTake::Held, nullptr};
+    }
 
-    auto channel = std::make_unique<PipeChannel>(mutex.release());
+    auto channel = std::make_unique<PipeChannel>(mutex.release(), Mutex);
     const std::wstring pipe = RandomPipeName();
     const HANDLE first = CreateInstance(pipe, FILE_FLAG_FIRST_PIPE_INSTANCE, security.Get());
     if (first == INVALID_HANDLE_VALUE)
@@ -350,7 +384,10 @@ StationTake PipeRendezvous::TryTake()
             break;  // fewer clients at once, that is all
         channel->Add(instance);
     }
-    channel->Publish(Published, pipe, security.Get(), user);
+    // Shared memory of that name that another owner made: later starts could never find
+    // this VOV, so none holds the station, and each start runs.
+    if (!channel->Publish(Published, pipe, security.Get(), user))
+        return {};
     return {StationTake::Taken, std::move(channel)};
 }
 

@@ -1,8 +1,10 @@
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,11 @@ struct ForeignCase {
     const wchar_t* Security;
 };
 
+void PrintTo(const ForeignCase& foreign, std::ostream* out)
+{
+    *out << foreign.Name;
+}
+
 HANDLE MakeMutex(const vov::PipeRendezvous& station, SECURITY_ATTRIBUTES* security)
 {
     return ::CreateMutexW(security, TRUE, station.MutexName().c_str());
@@ -165,21 +172,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignCase{"SharedMemoryClosedToAll", MakeSharedMemory, L"O:BAD:P"}),
     [](const ::testing::TestParamInfo<ForeignCase>& tested) { return std::string(tested.param.Name); });
 
-TEST_F(PipeTest, AStationWhoseVovDiedIsFreeAtOnce)
+TEST_F(PipeTest, AStationWhoseVovWasKilledIsFreeAtOnce)
 {
-    // A mutex whose owning thread ended without letting it go is abandoned, as when a VOV is
-    // killed; the channel below keeps its handle open all the same.
-    std::unique_ptr<vov::ShowChannel> dead;
-    std::thread([&] { dead = Rendezvous.TryTake().Channel; }).join();
-    ASSERT_NE(dead, nullptr);
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/station_holder.exe"), {Key});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
+    ASSERT_EQ(holder.readAll().trimmed(), "held");
+    EXPECT_EQ(Later.TryTake().Outcome, vov::StationTake::Held);
+    holder.kill();  // TerminateProcess: nothing let go but what the system lets go
+    ASSERT_TRUE(holder.waitForFinished(30000));
     EXPECT_EQ(Later.TryTake().Outcome, vov::StationTake::Taken);
 }
 
-TEST(WindowsUserTest, ObjectsAreOwnedByTheirCreator)
+TEST(WindowsUserTest, AnObjectsOwnerIsTheOneItsCreatorSet)
 {
-    EXPECT_FALSE(vov::CurrentUserSid().empty());
-    const UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    EXPECT_EQ(vov::ObjectOwnerSid(event.get()), vov::CurrentUserSid());
+    const std::wstring user = vov::CurrentUserSid();
+    ASSERT_FALSE(user.empty());
+    for (const std::wstring& owner : {user, std::wstring(L"S-1-5-32-544")}) {  // the user, Administrators
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW((L"O:" + owner + L"D:P(A;;GA;;;WD)").c_str(),
+                                                                            SDDL_REVISION_1, &descriptor, nullptr));
+        SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+        const UniqueHandle event(::CreateEventW(&security, TRUE, FALSE, nullptr));
+        ::LocalFree(descriptor);
+        if (!event && ::GetLastError() == ERROR_INVALID_OWNER)
+            continue;  // not this user's to set
+        ASSERT_TRUE(event);
+        EXPECT_EQ(vov::ObjectOwnerSid(event.get()), owner);
+    }
     EXPECT_EQ(vov::ObjectOwnerSid(nullptr), L"");
 }
 

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_WIN
+#include <cstring>
+#include <vector>
+
 #include <windows.h>
+
+#include <winioctl.h>
 #endif
 
 #include "StationClaim.h"
@@ -161,8 +166,76 @@ TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAndShortNamesAreOneStation)
     wchar_t shortName[MAX_PATH];
     const DWORD length =
         ::GetShortPathNameW(QDir::toNativeSeparators(named).toStdWString().c_str(), shortName, MAX_PATH);
-    if (length > 0 && length < MAX_PATH && QString::fromWCharArray(shortName, length) != QDir::toNativeSeparators(named))
+    if (length > 0 && length < MAX_PATH && QString::fromWCharArray(shortName, length) != QDir::toNativeSeparators(named)) {
         EXPECT_EQ(vov::StationKey(QString::fromWCharArray(shortName, length), user, {}), key);
+    }
+}
+
+// A junction (which any user may make, with mklink /J) to `target`, at `link`.
+bool MakeJunction(const QString& link, const QString& target)
+{
+    if (!QDir().mkpath(link))
+        return false;
+    const HANDLE folder = ::CreateFileW(QDir::toNativeSeparators(link).toStdWString().c_str(), GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    // REPARSE_DATA_BUFFER's mount point form: the NT path to follow, then the name to show.
+    const std::wstring substitute = L"\\??\\" + QDir::toNativeSeparators(target).toStdWString();
+    const std::wstring print = QDir::toNativeSeparators(target).toStdWString();
+    std::vector<unsigned char> buffer(8 + 8 + (substitute.size() + print.size() + 2) * sizeof(wchar_t));
+    auto put16 = [&buffer](std::size_t at, std::size_t value) {
+        buffer[at] = static_cast<unsigned char>(value & 0xFF);
+        buffer[at + 1] = static_cast<unsigned char>(value >> 8);
+    };
+    const std::size_t substituteBytes = substitute.size() * sizeof(wchar_t);
+    const std::size_t printBytes = print.size() * sizeof(wchar_t);
+    buffer[0] = 0x03; buffer[1] = 0x00; buffer[2] = 0x00; buffer[3] = 0xA0;  // IO_REPARSE_TAG_MOUNT_POINT
+    put16(4, buffer.size() - 8);
+    put16(8, 0);
+    put16(10, substituteBytes);
+    put16(12, substituteBytes + sizeof(wchar_t));
+    put16(14, printBytes);
+    std::memcpy(buffer.data() + 16, substitute.c_str(), substituteBytes);
+    std::memcpy(buffer.data() + 16 + substituteBytes + sizeof(wchar_t), print.c_str(), printBytes);
+    DWORD returned = 0;
+    const BOOL made = ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                        nullptr, 0, &returned, nullptr);
+    ::CloseHandle(folder);
+    return made;
+}
+
+TEST(StationKeyTest, WindowsFoldersReachedThroughAJunctionOrASubstitutedDriveAreOneStation)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("meteo")));
+    const QString station = folders.filePath(QStringLiteral("meteo"));
+    const QString user = vov::CurrentUserIdentity();
+    const QString key = vov::StationKey(station, user, {});
+    bool tried = false;
+    if (MakeJunction(folders.filePath(QStringLiteral("junction")), station)) {
+        tried = true;
+        EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("junction")), user, {}), key) << "through a junction";
+    }
+    // subst Q: FOLDER, for this session.
+    const std::wstring target = QDir::toNativeSeparators(folders.path()).toStdWString();
+    for (wchar_t drive = L'Q'; drive <= L'Y'; ++drive) {
+        const std::wstring device{drive, L':'};
+        if (::GetDriveTypeW((device + L"\\").c_str()) != DRIVE_NO_ROOT_DIR)
+            continue;  // a drive of that letter is there already
+        if (!::DefineDosDeviceW(0, device.c_str(), target.c_str()))
+            break;
+        if (QDir(QString::fromStdWString(device) + QStringLiteral("/meteo")).exists()) {
+            tried = true;
+            EXPECT_EQ(vov::StationKey(QString::fromStdWString(device) + QStringLiteral("/meteo"), user, {}), key)
+                << "through the substituted drive";
+        }
+        ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), target.c_str());
+        break;
+    }
+    if (!tried)
+        GTEST_SKIP() << "this system makes neither junctions nor substituted drives (Wine does not)";
 }
 #endif
 
