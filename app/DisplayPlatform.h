@@ -30,4 +30,17 @@ DisplayServer DisplayServerOf(std::string_view platformName);
 // application object is created.
 void ChooseDisplayPlatform(int argc, const char* const* argv);
 
+// The display that this start's windows go to, as Qt will pick it from the platform asked
+// for (-platform, else QT_QPA_PLATFORM, else X11 when DISPLAY is set, else Wayland): for an
+// X server "x11:" and its name without the screen ("x11::0" for ":0.0", "x11:host:10" for
+// "host:10.0"), for a Wayland compositor "wayland:" and the path of its socket, for other
+// platforms their name ("offscreen"); empty for none, and on Windows and macOS, where a
+// program has one display. Two starts of one user show their windows to the same person
+// only when they name the same display: another seat, remote or switched-to session has
+// a display of its own.
+std::string DisplayOfStart(const EnvironmentLookup& environment, std::span<const char* const> arguments);
+
+// The same from this process's environment.
+std::string DisplayOfStart(int argc, const char* const* argv);
+
 }  // namespace vov

@@ -2,6 +2,10 @@
 
 #include <QIcon>
 
+#if VOV_GUARD_ATSPI
+#include "AtSpiGuard.h"
+#endif
+
 namespace vov {
 
 namespace {
@@ -22,6 +26,9 @@ VovApplication::VovApplication(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(SunIcon());
     setDesktopFileName(QStringLiteral(VOV_APP_ID));
+#if VOV_GUARD_ATSPI
+    GuardAccessibilityBus();
+#endif
 }
 
 bool VovApplication::notify(QObject* receiver, QEvent* event)

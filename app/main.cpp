@@ -15,15 +15,16 @@
 
 int main(int argc, char* argv[])
 {
-    // One VOV per station folder. Claimed before the application object exists: a later
-    // start only asks the running VOV to show itself, and opens nothing, writes nothing.
-    vov::StationClaim station = vov::ClaimStation(QDir::currentPath(), std::chrono::seconds{5});
+    vov::ChooseDisplayPlatform(argc, argv);
+    // One VOV per station folder and display. Claimed before the application object exists:
+    // a later start only asks the running VOV to show itself, and opens nothing, writes nothing.
+    const QString display = QString::fromStdString(vov::DisplayOfStart(argc, argv));
+    vov::StationClaim station = vov::ClaimStation(QDir::currentPath(), display, std::chrono::seconds{5});
     if (station.Outcome == vov::StationClaim::HandedOver)
         return 0;
     if (!station.Note.empty())
         std::fprintf(stderr, "vov: %s\n", station.Note.c_str());
 
-    vov::ChooseDisplayPlatform(argc, argv);
     vov::VovApplication app(argc, argv);
     if (station.Outcome == vov::StationClaim::Unanswered) {
         std::fputs("vov: VOV already runs in this folder but does not answer\n", stderr);

@@ -53,10 +53,11 @@ FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
 # Shell and KWin on Wayland with XWayland, StatusNotifier trays (GNOME's AppIndicator
 # extension, a panel of the test's own in Python) driven over D-Bus; the accessibility
 # bus (at-spi2-core) and an AT-SPI client in Python (python3-pyatspi) for the system's
-# /usr/bin/python3.
+# /usr/bin/python3. iproute2: each desktop test brings up the loopback of the network
+# namespace it runs in, alone (tests/e2e/isolated.sh).
 # dunst: a real freedesktop notification server, light enough for the X11 and KWin tests; gjs
 # runs GNOME Shell's own (org.gnome.Shell.Notifications), which gnome-shell does not pull in.
-DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick
+DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick iproute2
     gnome-shell gnome-shell-extension-appindicator kwin-wayland kwin-style-breeze xwayland
     dbus libglib2.0-bin python3-dbus python3-gi at-spi2-core python3-pyatspi dunst gjs)
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QObject>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWinEventNotifier>
 
@@ -33,12 +37,14 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-// A security descriptor that lets the user alone open the pipe: neither other users, nor
-// the anonymous and Everyone read access that a pipe gets by default.
+// A security descriptor that makes the user the owner, and lets the user alone open the
+// object: neither other users, nor the anonymous and Everyone read access that a pipe gets
+// by default. The owner is set rather than left to the token's default, which for an
+// administrator is the Administrators group.
 struct UserOnlySecurity {
     explicit UserOnlySecurity(const std::wstring& userSid)
     {
-        const std::wstring sddl = L"D:P(A;;GA;;;" + userSid + L")";
+        const std::wstring sddl = L"O:" + userSid + L"D:P(A;;GA;;;" + userSid + L")";
         if (!userSid.empty() &&
             ::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &Descriptor, nullptr))
             Attributes = {sizeof Attributes, Descriptor, FALSE};
@@ -53,12 +59,68 @@ struct UserOnlySecurity {
     SECURITY_ATTRIBUTES Attributes{};
 };
 
+// What "Local\vov-KEY-pipe" holds: the served pipe's name, zero-terminated; all zeros while
+// there is none.
+constexpr std::size_t PipeNameCapacity = 64;
+struct PublishedPipe {
+    wchar_t Name[PipeNameCapacity];
+};
+
+constexpr std::wstring_view PipePrefix = L"\\\\.\\pipe\\vov-";
+constexpr std::size_t RandomDigits = 32;
+
+// 128 random bits, which nobody else can guess to create the pipe first.
+std::wstring RandomPipeName()
+{
+    std::wstring name(PipePrefix);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (std::size_t digit = 0; digit < RandomDigits; ++digit)
+        name += L"0123456789abcdef"[random->bounded(16)];
+    return name;
+}
+
+bool IsPipeName(std::wstring_view name)
+{
+    return name.size() == PipePrefix.size() + RandomDigits && name.starts_with(PipePrefix) &&
+           name.find_first_not_of(L"0123456789abcdef", PipePrefix.size()) == std::wstring_view::npos;
+}
+
+// The object `handle` is this user's own.
+bool OwnedBy(HANDLE handle, const std::wstring& user)
+{
+    return !user.empty() && ObjectOwnerSid(handle) == user;
+}
+
 HANDLE CreateInstance(const std::wstring& name, DWORD firstFlag, SECURITY_ATTRIBUTES* security)
 {
     return ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | firstFlag,
                               PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                               MaxClients, BufferSize, BufferSize, 0, security);
 }
+
+// The stations this process holds. A mutex is held by a thread, and again by the same thread
+// at its asking: a second claim of the same process must find the station held all the same.
+class HeldHere {
+public:
+    static bool Add(const std::wstring& mutex)
+    {
+        const std::lock_guard lock(Guard);
+        return Names().insert(mutex).second;
+    }
+    static void Remove(const std::wstring& mutex)
+    {
+        const std::lock_guard lock(Guard);
+        Names().erase(mutex);
+    }
+
+private:
+    static std::set<std::wstring>& Names()
+    {
+        static std::set<std::wstring> names;
+        return names;
+    }
+    static inline std::mutex Guard;
+};
 
 class PipeChannel;
 
@@ -99,13 +161,47 @@ private:
 
 class PipeChannel final : public ShowChannel {
 public:
+    PipeChannel(HANDLE ownedMutex, std::wstring mutexName) : Mutex(ownedMutex), MutexName(std::move(mutexName)) {}
+    ~PipeChannel() override { PipeChannel::Release(); }
+
     void Add(HANDLE pipe) { Waiting.emplace_back(pipe); }
+
+    // Tells later starts which pipe to ask, in the shared memory `name`. Nothing is told when
+    // that name is another owner's: later starts then find it foreign and run alone.
+    bool Publish(const std::wstring& name, const std::wstring& pipe, SECURITY_ATTRIBUTES* security,
+                 const std::wstring& user)
+    {
+        Shared.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, sizeof(PublishedPipe),
+                                          name.c_str()));
+        if (!Shared || (::GetLastError() == ERROR_ALREADY_EXISTS && !OwnedBy(Shared.get(), user))) {
+            Shared.reset();
+            return false;
+        }
+        View = static_cast<PublishedPipe*>(::MapViewOfFile(Shared.get(), FILE_MAP_WRITE, 0, 0, sizeof(PublishedPipe)));
+        if (!View)
+            return false;
+        PublishedPipe published{};
+        pipe.copy(published.Name, PipeNameCapacity - 1);
+        *View = published;
+        return true;
+    }
+
     void Release() override
     {
+        if (View) {
+            *View = PublishedPipe{};
+            ::UnmapViewOfFile(View);
+            View = nullptr;
+        }
+        Shared.reset();
         Instances.clear();
         Waiting.clear();
+        if (Mutex) {
+            ::ReleaseMutex(Mutex.get());
+            Mutex.reset();
+            HeldHere::Remove(MutexName);
+        }
     }
-    ~PipeChannel() override { PipeChannel::Release(); }
 
     bool MayShow() const { return CanShow(); }
     void Shows() const { Show(); }
@@ -121,6 +217,10 @@ private:
         Waiting.clear();
     }
 
+    UniqueHandle Mutex;  // owned by this thread while the station is held
+    std::wstring MutexName;
+    UniqueHandle Shared;
+    PublishedPipe* View = nullptr;
     std::vector<UniqueHandle> Waiting;  // the instances until the program serves them
     std::vector<std::unique_ptr<PipeInstance>> Instances;
 };
@@ -246,36 +346,64 @@ void PipeInstance::Completed()
 }  // namespace
 
 PipeRendezvous::PipeRendezvous(const QString& stationKey)
-    : Name(L"\\\\.\\pipe\\vov-" + stationKey.toStdWString())
+    : Mutex(L"Local\\vov-" + stationKey.toStdWString()), Published(Mutex + L"-pipe")
 {
 }
 
 StationTake PipeRendezvous::TryTake()
 {
-    UserOnlySecurity security(CurrentUserSid());
+    const std::wstring user = CurrentUserSid();
+    UserOnlySecurity security(user);
     if (!security.Get())
         return {};
-    // A name that someone serves is held. Windows would refuse the first instance below
-    // anyway, but Wine (8.0) ignores FILE_FLAG_FIRST_PIPE_INSTANCE and would make a second
-    // VOV there; this look first leaves Wine only the moment between the two calls.
-    if (::WaitNamedPipeW(Name.c_str(), 1) || ::GetLastError() != ERROR_FILE_NOT_FOUND)
+    UniqueHandle mutex(::CreateMutexW(security.Get(), FALSE, Mutex.c_str()));
+    const DWORD created = ::GetLastError();
+    // Another owner's mutex of that name (which may keep this user out): not this user's
+    // station to take; asking tells it is foreign.
+    if (!mutex)
+        return {created == ERROR_ACCESS_DENIED ? StationTake::Held : StationTake::Unavailable, nullptr};
+    if (created == ERROR_ALREADY_EXISTS && !OwnedBy(mutex.get(), user))
         return {StationTake::Held, nullptr};
-    // The first instance is the claim: it fails while any instance of the name exists.
-    const HANDLE first = CreateInstance(Name, FILE_FLAG_FIRST_PIPE_INSTANCE, security.Get());
-    if (first == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY;
-        return {held ? StationTake::Held : StationTake::Unavailable, nullptr};
+    const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)  // abandoned: its VOV died
+        return {StationTake::Held, nullptr};
+    if (!HeldHere::Add(Mutex)) {
+        ::ReleaseMutex(mutex.get());
+        return {StationTake::Held, nullptr};
     }
-    auto channel = std::make_unique<PipeChannel>();
+
+    auto channel = std::make_unique<PipeChannel>(mutex.release(), Mutex);
+    const std::wstring pipe = RandomPipeName();
+    const HANDLE first = CreateInstance(pipe, FILE_FLAG_FIRST_PIPE_INSTANCE, security.Get());
+    if (first == INVALID_HANDLE_VALUE)
+        return {};
     channel->Add(first);
     for (int more = 1; more < MaxClients; ++more) {
-        const HANDLE instance = CreateInstance(Name, 0, security.Get());
+        const HANDLE instance = CreateInstance(pipe, 0, security.Get());
         if (instance == INVALID_HANDLE_VALUE)
             break;  // fewer clients at once, that is all
         channel->Add(instance);
     }
+    // Shared memory of that name that another owner made: later starts could never find
+    // this VOV, so none holds the station, and each start runs.
+    if (!channel->Publish(Published, pipe, security.Get(), user))
+        return {};
     return {StationTake::Taken, std::move(channel)};
+}
+
+std::wstring PipeRendezvous::ServedPipe() const
+{
+    const UniqueHandle shared(::OpenFileMappingW(FILE_MAP_READ, FALSE, Published.c_str()));
+    if (!shared)
+        return {};
+    const auto* view = static_cast<const PublishedPipe*>(::MapViewOfFile(shared.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view)
+        return {};
+    PublishedPipe copy = *view;
+    ::UnmapViewOfFile(view);
+    copy.Name[PipeNameCapacity - 1] = L'\0';
+    const std::wstring name(copy.Name);
+    return IsPipeName(name) ? name : std::wstring();
 }
 
 namespace {
@@ -302,8 +430,24 @@ bool Finish(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, std::chrono::stea
 ShowAnswer PipeRendezvous::AskToShow(std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
+    const std::wstring user = CurrentUserSid();
+    // Whatever of the station's names another owner holds is theirs, not this user's VOV.
+    const UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE | READ_CONTROL, FALSE, Mutex.c_str()));
+    if (!mutex)
+        return ::GetLastError() == ERROR_ACCESS_DENIED ? ShowAnswer::Foreign : ShowAnswer::NotNow;
+    if (!OwnedBy(mutex.get(), user))
+        return ShowAnswer::Foreign;
+    const UniqueHandle shared(::OpenFileMappingW(FILE_MAP_READ | READ_CONTROL, FALSE, Published.c_str()));
+    if (!shared)
+        return ::GetLastError() == ERROR_ACCESS_DENIED ? ShowAnswer::Foreign : ShowAnswer::NotNow;
+    if (!OwnedBy(shared.get(), user))
+        return ShowAnswer::Foreign;
+    const std::wstring name = ServedPipe();
+    if (name.empty())
+        return ShowAnswer::NotNow;  // its VOV is starting, or ending
+
     // SECURITY_IDENTIFICATION: whoever serves the pipe may learn who asks, never act as them.
-    const UniqueHandle pipe(::CreateFileW(Name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    const UniqueHandle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
                                           nullptr));
     if (pipe.get() == INVALID_HANDLE_VALUE) {
@@ -312,21 +456,21 @@ ShowAnswer PipeRendezvous::AskToShow(std::chrono::steady_clock::time_point deadl
         case ERROR_PIPE_BUSY: {
             // Every instance has a client: wait a little for one to be free, then ask again.
             const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-            ::WaitNamedPipeW(Name.c_str(), static_cast<DWORD>(std::clamp<long long>(left, 1, 250)));
+            ::WaitNamedPipeW(name.c_str(), static_cast<DWORD>(std::clamp<long long>(left, 1, 250)));
             return ShowAnswer::NotNow;
         }
         default: return ShowAnswer::NotNow;  // nobody serves the name (any more)
         }
     }
+    // The pipe's owner, which its creator set, says whose it is; a process id could be reused.
+    if (!OwnedBy(pipe.get(), user))
+        return ShowAnswer::Foreign;
     ULONG server = 0;
-    if (!::GetNamedPipeServerProcessId(pipe.get(), &server) || server == 0)
-        return ShowAnswer::Foreign;
-    const std::wstring serverUser = ProcessUserSid(server);
-    if (serverUser.empty() || serverUser != CurrentUserSid())
-        return ShowAnswer::Foreign;
+    ::GetNamedPipeServerProcessId(pipe.get(), &server);
     // The program the user just started may bring its window to the front; so may the VOV
     // that it asks, and nobody else.
-    ::AllowSetForegroundWindow(server);
+    if (server != 0)
+        ::AllowSetForegroundWindow(server);
 
     const UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OVERLAPPED overlapped{};

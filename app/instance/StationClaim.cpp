@@ -79,9 +79,9 @@ StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::millisecon
     }
 }
 
-StationClaim ClaimStation(const QString& folder, std::chrono::milliseconds patience)
+StationClaim ClaimStation(const QString& folder, const QString& display, std::chrono::milliseconds patience)
 {
-    const std::unique_ptr<StationRendezvous> rendezvous = PlatformRendezvous(StationKey(folder));
+    const std::unique_ptr<StationRendezvous> rendezvous = PlatformRendezvous(StationKey(folder, display));
     if (!rendezvous)
         return RunsAlone("no private runtime folder: later starts in this folder will run too");
     return ClaimStation(*rendezvous, patience);

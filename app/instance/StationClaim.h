@@ -29,9 +29,10 @@ struct StationClaim {
 // station itself as soon as the other one lets it go.
 StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::milliseconds patience);
 
-// The same, for the station whose logs are in `folder`, the way this platform meets: the
-// session bus on Linux and the BSDs when there is one, a named pipe on Windows, else a lock
-// and a socket in the user's private runtime folder.
-StationClaim ClaimStation(const QString& folder, std::chrono::milliseconds patience);
+// The same, for the station whose logs are in `folder` and whose window goes to `display`
+// (DisplayOfStart), the way this platform meets: the session bus on Linux and the BSDs when
+// there is one, the session's own names and a named pipe on Windows, else a lock and a
+// socket in the user's private runtime folder.
+StationClaim ClaimStation(const QString& folder, const QString& display, std::chrono::milliseconds patience);
 
 }  // namespace vov

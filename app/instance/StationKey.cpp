@@ -1,25 +1,20 @@
 #include "StationKey.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 
 namespace vov {
 
-QString StationKey(const QString& folder)
+QString StationKey(const QString& folder, const QString& display)
 {
-    return StationKey(folder, CurrentUserIdentity());
+    return StationKey(folder, CurrentUserIdentity(), display);
 }
 
-QString StationKey(const QString& folder, const QString& userIdentity)
+QString StationKey(const QString& folder, const QString& userIdentity, const QString& display)
 {
-    QString path = QFileInfo(folder).canonicalFilePath();
-    if (path.isEmpty())  // a folder that is gone: still one name for it
-        path = QDir::cleanPath(QDir(folder).absolutePath());
-#ifdef Q_OS_WIN
-    path = path.toCaseFolded();
-#endif
-    const QByteArray identity = (userIdentity + QChar(0) + path).toUtf8();
+    QByteArray identity = (userIdentity + QChar(0) + FolderIdentity(folder)).toUtf8();
+    // Without a display (Windows, macOS), the key is what it always was.
+    if (!display.isEmpty())
+        identity += (QChar(0) + display).toUtf8();
     // Short enough for a socket's path; long enough that two folders never meet.
     return QString::fromLatin1(
         QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(32));

@@ -4,13 +4,20 @@
 
 namespace vov {
 
-// Names the station whose logs are in `folder`, for the user running this program: the same
-// for the same folder however it is reached (links resolved, `.` and `..` removed; on Windows
-// in any letter case), different for another folder or another user. 32 hexadecimal digits.
-QString StationKey(const QString& folder);
+// Names the station whose logs are in `folder`, for the user running this program, on the
+// display its windows go to (DisplayOfStart): the same for the same folder however it is
+// reached (FolderIdentity), different for another folder, another user or another display.
+// 32 hexadecimal digits.
+QString StationKey(const QString& folder, const QString& display);
 
 // The same from the user's identity as the system knows it (CurrentUserIdentity).
-QString StationKey(const QString& folder, const QString& userIdentity);
+QString StationKey(const QString& folder, const QString& userIdentity, const QString& display);
+
+// The folder as the system names it, however it is reached: links followed, `.` and `..`
+// removed; on Windows also junctions, substituted drives, short (8.3) names and mapped
+// network drives resolved, in one letter case. The cleaned absolute path of a folder that
+// cannot be opened.
+QString FolderIdentity(const QString& folder);
 
 // Who runs this program, as the system knows it rather than as the environment says: the
 // real user id on POSIX systems ("uid:1000"), the user's SID on Windows ("S-1-5-21-...").

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 
 namespace vov {
@@ -16,10 +17,22 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-std::wstring TokenUserSid(HANDLE process)
+std::wstring SidText(PSID sid)
+{
+    LPWSTR text = nullptr;
+    if (!sid || !::ConvertSidToStringSidW(sid, &text))
+        return {};
+    std::wstring result(text);
+    ::LocalFree(text);
+    return result;
+}
+
+}  // namespace
+
+std::wstring CurrentUserSid()
 {
     HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(process, TOKEN_QUERY, &rawToken))
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken))
         return {};
     const UniqueHandle token(rawToken);
     DWORD size = 0;
@@ -29,25 +42,19 @@ std::wstring TokenUserSid(HANDLE process)
     std::vector<unsigned char> buffer(size);
     if (!::GetTokenInformation(rawToken, TokenUser, buffer.data(), size, &size))
         return {};
-    LPWSTR text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+    return SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
+}
+
+std::wstring ObjectOwnerSid(void* handle)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(handle, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &descriptor) != ERROR_SUCCESS)
         return {};
-    std::wstring sid(text);
-    ::LocalFree(text);
+    std::wstring sid = SidText(owner);
+    ::LocalFree(descriptor);
     return sid;
-}
-
-}  // namespace
-
-std::wstring ProcessUserSid(unsigned long processId)
-{
-    const UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    return process ? TokenUserSid(process.get()) : std::wstring();
-}
-
-std::wstring CurrentUserSid()
-{
-    return TokenUserSid(::GetCurrentProcess());
 }
 
 }  // namespace vov

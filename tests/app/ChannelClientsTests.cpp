@@ -36,7 +36,7 @@ protected:
         const QString key = QUuid::createUuid().toString(QUuid::Id128).left(24);
 #ifdef Q_OS_WIN
         auto pipe = std::make_unique<vov::PipeRendezvous>(key);
-        Channel = QString::fromStdWString(pipe->PipeName()).toStdString();
+        vov::PipeRendezvous& served = *pipe;
         Rendezvous = std::move(pipe);
 #else
         auto socket = std::make_unique<vov::SocketRendezvous>(Runtime.path(), key);
@@ -46,6 +46,10 @@ protected:
         vov::StationTake take = Rendezvous->TryTake();
         ASSERT_EQ(take.Outcome, vov::StationTake::Taken);
         Held = std::move(take.Channel);
+#ifdef Q_OS_WIN
+        Channel = QString::fromStdWString(served.ServedPipe()).toStdString();  // random, known once taken
+        ASSERT_FALSE(Channel.empty());
+#endif
         Held->Serve({[] { return true; }, [this] { ++Shows; }});
     }
 

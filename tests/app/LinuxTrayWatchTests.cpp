@@ -1,6 +1,7 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,26 +56,31 @@ private:
 
 constexpr auto Grace = 20ms;
 
-// What happens on the desktop, one thing at a time. Nothing runs the event loop between
-// two of them but GracePasses: the rest all happen within the grace.
-enum class News { TrayComes, TrayLeaves, NoWatcher, NoHost, Host, GracePasses };
-
-struct Moment {
-    News What;
-    TrayKind Offered;  // afterwards
-};
-
+// What happens on the desktop, one thing at a time, each followed by the tray offered then,
+// as words: "comes" (an X11 tray comes), "leaves" (it ends), "nowatcher", "nohost", "host"
+// (what the StatusNotifier watcher answers now) and "grace" (the grace passes; nothing
+// else runs the event loop, so the rest all happen within the grace), each followed by
+// "-" (no tray offered), "X" (the X11 tray) or "H" (the StatusNotifier host).
 struct WatchCase {
     const char* Name;
     HostAnswer HostsAtStart;
     bool TrayAtStart;
-    TrayKind OfferedAtStart;
-    std::vector<Moment> Moments;
+    const char* Moments;  // "comes - grace X", ...; the first offer, before any news, first
 };
 
 void PrintTo(const WatchCase& watchCase, std::ostream* out)
 {
     *out << watchCase.Name;
+}
+
+TrayKind Offer(const std::string& letter)
+{
+    if (letter == "X")
+        return TrayKind::XEmbed;
+    if (letter == "H")
+        return TrayKind::StatusNotifier;
+    EXPECT_EQ(letter, "-") << "not a tray";
+    return TrayKind::None;
 }
 
 class LinuxTrayWatchTest : public ::testing::TestWithParam<WatchCase> {};
@@ -91,144 +97,72 @@ TEST_P(LinuxTrayWatchTest, OffersATrayAsTheDesktopChangesAndSaysSo)
     vov::LinuxTrayWatch watch(std::move(hostsOwned), std::move(trayOwned), Grace);
     int news = 0;
     QObject::connect(&watch, &vov::TrayAvailability::Appeared, [&news] { ++news; });
-    ASSERT_EQ(watch.Offered(), given.OfferedAtStart);
 
-    for (std::size_t i = 0; i < given.Moments.size(); ++i) {
-        const Moment& moment = given.Moments[i];
+    std::istringstream moments(given.Moments);
+    std::string what;
+    std::string offered;
+    ASSERT_TRUE(moments >> offered);
+    ASSERT_EQ(watch.Offered(), Offer(offered)) << "at start";
+    for (int i = 1; moments >> what >> offered; ++i) {
         const TrayKind before = watch.Offered();
         const int newsBefore = news;
-        switch (moment.What) {
-        case News::TrayComes: tray.Come(); break;
-        case News::TrayLeaves: tray.Leave(); break;
-        case News::NoWatcher: hosts.Say(HostAnswer::NoWatcher); break;
-        case News::NoHost: hosts.Say(HostAnswer::NoHost); break;
-        case News::Host: hosts.Say(HostAnswer::Host); break;
-        case News::GracePasses: QTest::qWait(static_cast<int>(5 * Grace.count())); break;
-        }
+        if (what == "comes")
+            tray.Come();
+        else if (what == "leaves")
+            tray.Leave();
+        else if (what == "nowatcher")
+            hosts.Say(HostAnswer::NoWatcher);
+        else if (what == "nohost")
+            hosts.Say(HostAnswer::NoHost);
+        else if (what == "host")
+            hosts.Say(HostAnswer::Host);
+        else if (what == "grace")
+            QTest::qWait(static_cast<int>(5 * Grace.count()));
+        else
+            FAIL() << "no such news: " << what;
         const TrayKind after = watch.Offered();
-        EXPECT_EQ(after, moment.Offered) << "after moment " << i;
+        EXPECT_EQ(after, Offer(offered)) << "after " << what << ", moment " << i;
         if (before == TrayKind::None && after != TrayKind::None) {
             EXPECT_GT(news, newsBefore) << "no news of the tray offered at moment " << i;
         }
     }
 }
 
-constexpr TrayKind None = TrayKind::None;
-constexpr TrayKind XEmbed = TrayKind::XEmbed;
-constexpr TrayKind Host = TrayKind::StatusNotifier;
+constexpr HostAnswer NoWatcher = HostAnswer::NoWatcher;
+constexpr HostAnswer NoHost = HostAnswer::NoHost;
+constexpr HostAnswer Slow = HostAnswer::Unknown;  // a watcher that has not answered yet
 
+// clang-format off: one desktop a line
 INSTANTIATE_TEST_SUITE_P(
     Desktops, LinuxTrayWatchTest,
     ::testing::Values(
         // No session bus: no host can come, yet a tray that comes may bring one along.
-        WatchCase{"NoBusTrayAtStart", HostAnswer::NoWatcher, true, XEmbed, {}},
-        WatchCase{"NoBusNoTray", HostAnswer::NoWatcher, false, None, {{News::GracePasses, None}}},
-        WatchCase{"NoBusTrayComes",
-                  HostAnswer::NoWatcher,
-                  false,
-                  None,
-                  {{News::TrayComes, None}, {News::GracePasses, XEmbed}}},
-        WatchCase{"NoBusTrayComesGoesWithinTheGraceAndComesBack",
-                  HostAnswer::NoWatcher,
-                  false,
-                  None,
-                  {{News::TrayComes, None},
-                   {News::TrayLeaves, None},
-                   {News::GracePasses, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
-        WatchCase{"NoBusTrayComesBackWithinTheGrace",
-                  HostAnswer::NoWatcher,
-                  false,
-                  None,
-                  {{News::TrayComes, None},
-                   {News::TrayLeaves, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
-        WatchCase{"NoBusTrayAtStartRestarts",
-                  HostAnswer::NoWatcher,
-                  true,
-                  XEmbed,
-                  {{News::TrayLeaves, None}, {News::TrayComes, None}, {News::GracePasses, XEmbed}}},
-        WatchCase{"NoBusTrayGoneOnceOffered",
-                  HostAnswer::NoWatcher,
-                  false,
-                  None,
-                  {{News::TrayComes, None},
-                   {News::GracePasses, XEmbed},
-                   {News::TrayLeaves, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
+        WatchCase{"NoBusTrayAtStart",                                 NoWatcher, true,  "X"},
+        WatchCase{"NoBusNoTray",                                      NoWatcher, false, "- grace -"},
+        WatchCase{"NoBusTrayComes",                                   NoWatcher, false, "- comes - grace X"},
+        WatchCase{"NoBusTrayComesGoesWithinTheGraceAndComesBack",     NoWatcher, false, "- comes - leaves - grace - comes - grace X"},
+        WatchCase{"NoBusTrayComesBackWithinTheGrace",                 NoWatcher, false, "- comes - leaves - comes - grace X"},
+        WatchCase{"NoBusTrayAtStartRestarts",                         NoWatcher, true,  "X leaves - comes - grace X"},
+        WatchCase{"NoBusTrayGoneOnceOffered",                         NoWatcher, false, "- comes - grace X leaves - comes - grace X"},
         // A watcher without host: every X11 tray waits for one.
-        WatchCase{
-            "WatcherWithoutHostTrayAtStart", HostAnswer::NoHost, true, None, {{News::GracePasses, XEmbed}}},
+        WatchCase{"WatcherWithoutHostTrayAtStart",                    NoHost,    true,  "- grace X"},
         WatchCase{"WatcherWithoutHostTrayAtStartGoesWithinTheGraceAndComesBack",
-                  HostAnswer::NoHost,
-                  true,
-                  None,
-                  {{News::TrayLeaves, None},
-                   {News::GracePasses, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
+                                                                      NoHost,    true,  "- leaves - grace - comes - grace X"},
         WatchCase{"WatcherWithoutHostTrayComesGoesWithinTheGraceAndComesBack",
-                  HostAnswer::NoHost,
-                  false,
-                  None,
-                  {{News::TrayComes, None},
-                   {News::TrayLeaves, None},
-                   {News::GracePasses, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
-        WatchCase{"HostRegistersWithinTheGrace",
-                  HostAnswer::NoHost,
-                  true,
-                  None,
-                  {{News::Host, Host}, {News::GracePasses, Host}}},
-        WatchCase{"HostRegistersAfterTheTrayLeftWithinTheGrace",
-                  HostAnswer::NoHost,
-                  false,
-                  None,
-                  {{News::TrayComes, None}, {News::TrayLeaves, None}, {News::Host, Host}}},
-        WatchCase{"HostRegistersAfterTheGrace",
-                  HostAnswer::NoHost,
-                  true,
-                  None,
-                  {{News::GracePasses, XEmbed}, {News::Host, Host}}},
-        WatchCase{"HostLeavesATrayCame",
-                  HostAnswer::Host,
-                  false,
-                  Host,
-                  {{News::NoHost, None}, {News::TrayComes, None}, {News::GracePasses, XEmbed}}},
-        WatchCase{"WatcherEndsWithinTheGrace", HostAnswer::NoHost, true, None, {{News::NoWatcher, XEmbed}}},
+                                                                      NoHost,    false, "- comes - leaves - grace - comes - grace X"},
+        WatchCase{"HostRegistersWithinTheGrace",                      NoHost,    true,  "- host H grace H"},
+        WatchCase{"HostRegistersAfterTheTrayLeftWithinTheGrace",      NoHost,    false, "- comes - leaves - host H"},
+        WatchCase{"HostRegistersAfterTheGrace",                       NoHost,    true,  "- grace X host H"},
+        WatchCase{"HostLeavesATrayCame",                              HostAnswer::Host, false, "H nohost - comes - grace X"},
+        WatchCase{"WatcherEndsWithinTheGrace",                        NoHost,    true,  "- nowatcher X"},
         // A watcher slow to answer: nothing until it has.
-        WatchCase{"SlowWatcherTrayAtStart",
-                  HostAnswer::Unknown,
-                  true,
-                  None,
-                  {{News::GracePasses, None}, {News::NoHost, XEmbed}}},
-        WatchCase{
-            "SlowWatcherNoWatcherAfterAll", HostAnswer::Unknown, true, None, {{News::NoWatcher, XEmbed}}},
-        WatchCase{"SlowWatcherTrayGoneBeforeTheAnswerComesBack",
-                  HostAnswer::Unknown,
-                  true,
-                  None,
-                  {{News::TrayLeaves, None},
-                   {News::GracePasses, None},
-                   {News::NoHost, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
-        WatchCase{"SlowWatcherAnswersAfterATrayCameAndWent",
-                  HostAnswer::Unknown,
-                  false,
-                  None,
-                  {{News::TrayComes, None},
-                   {News::TrayLeaves, None},
-                   {News::GracePasses, None},
-                   {News::NoWatcher, None},
-                   {News::TrayComes, None},
-                   {News::GracePasses, XEmbed}}},
-        WatchCase{"SlowWatcherThenHost", HostAnswer::Unknown, false, None, {{News::Host, Host}}}),
+        WatchCase{"SlowWatcherTrayAtStart",                           Slow,      true,  "- grace - nohost X"},
+        WatchCase{"SlowWatcherNoWatcherAfterAll",                     Slow,      true,  "- nowatcher X"},
+        WatchCase{"SlowWatcherTrayGoneBeforeTheAnswerComesBack",      Slow,      true,  "- leaves - grace - nohost - comes - grace X"},
+        WatchCase{"SlowWatcherAnswersAfterATrayCameAndWent",          Slow,      false, "- comes - leaves - grace - nowatcher - comes - grace X"},
+        WatchCase{"SlowWatcherThenHost",                              Slow,      false, "- host H"}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
+// clang-format on
 
 // Whether the icon's tray is there, whichever tray is offered.
 TEST(LinuxTrayWatchPresenceTest, TellsEachKindOfTrayAsItIs)

@@ -32,7 +32,12 @@ public:
 
     QDBusConnection Connect(int program)
     {
-        const QString name = QStringLiteral("program-%1-of-%2").arg(program).arg(reinterpret_cast<quintptr>(this));
+        return ConnectAs(QStringLiteral("program-%1-of-%2").arg(program).arg(reinterpret_cast<quintptr>(this)));
+    }
+
+    // A connection under the name that Qt gives it (QDBusConnection(name) finds it).
+    QDBusConnection ConnectAs(const QString& name)
+    {
         if (!Names.contains(name))
             Names << name;
         QDBusConnection bus = QDBusConnection::connectToBus(Address, name);

@@ -10,6 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <cstring>
+#include <vector>
+
+#include <windows.h>
+
+#include <winioctl.h>
+#endif
+
 #include "StationClaim.h"
 #include "StationKey.h"
 #include "StationRendezvous.h"
@@ -120,33 +129,113 @@ TEST(ClaimTest, AStartThatFindsTheStationHeldAsksBeforeTryingAgain)
     EXPECT_EQ(rendezvous.Questions, 2);
 }
 
-TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedAndPerUser)
+TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedPerUserAndPerDisplay)
 {
     QTemporaryDir folders;
     ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("meteo")));
     ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("other")));
     const QString station = folders.filePath(QStringLiteral("meteo"));
-    const QString key = vov::StationKey(station, QStringLiteral("uid:1000"));
+    const QString user = QStringLiteral("uid:1000");
+    const QString display = QStringLiteral("x11::76");
+    const QString key = vov::StationKey(station, user, display);
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(vov::StationKey(station + QStringLiteral("/../meteo/."), QStringLiteral("uid:1000")), key);
+    EXPECT_EQ(vov::StationKey(station + QStringLiteral("/../meteo/."), user, display), key);
 #ifndef Q_OS_WIN  // links to folders are for administrators on Windows
     ASSERT_TRUE(QFile::link(station, folders.filePath(QStringLiteral("link"))));
-    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("link")), QStringLiteral("uid:1000")), key);
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("link")), user, display), key);
 #endif
-    EXPECT_NE(vov::StationKey(folders.filePath(QStringLiteral("other")), QStringLiteral("uid:1000")), key);
-    EXPECT_NE(vov::StationKey(station, QStringLiteral("uid:1001")), key);
+    EXPECT_NE(vov::StationKey(folders.filePath(QStringLiteral("other")), user, display), key);
+    EXPECT_NE(vov::StationKey(station, QStringLiteral("uid:1001"), display), key);
+    EXPECT_NE(vov::StationKey(station, user, QStringLiteral("x11::77")), key);
+    EXPECT_NE(vov::StationKey(station, user, QString()), key);
 }
 
 #ifdef Q_OS_WIN
-TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAreOneStation)
+TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAndShortNamesAreOneStation)
 {
     QTemporaryDir folders;
-    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("Meteo")));
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("Relev\u00E9s de la station")));
     const QString user = vov::CurrentUserIdentity();
-    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("METEO")), user),
-              vov::StationKey(folders.filePath(QStringLiteral("meteo")), user));
-    EXPECT_EQ(vov::StationKey(folders.path().toUpper() + QStringLiteral("/MeTeO"), user),
-              vov::StationKey(folders.filePath(QStringLiteral("Meteo")), user));
+    const QString named = folders.filePath(QStringLiteral("Relev\u00E9s de la station"));
+    const QString key = vov::StationKey(named, user, {});
+    EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("RELEV\u00C9S DE LA STATION")), user, {}), key);
+    EXPECT_EQ(vov::StationKey(folders.path().toUpper() + QStringLiteral("/relev\u00E9s de la STATION"), user, {}),
+              key);
+    EXPECT_EQ(vov::StationKey(QDir::toNativeSeparators(named), user, {}), key);
+    // The 8.3 name, where the file system keeps one.
+    wchar_t shortName[MAX_PATH];
+    const DWORD length =
+        ::GetShortPathNameW(QDir::toNativeSeparators(named).toStdWString().c_str(), shortName, MAX_PATH);
+    if (length > 0 && length < MAX_PATH && QString::fromWCharArray(shortName, length) != QDir::toNativeSeparators(named)) {
+        EXPECT_EQ(vov::StationKey(QString::fromWCharArray(shortName, length), user, {}), key);
+    }
+}
+
+// A junction (which any user may make, with mklink /J) to `target`, at `link`.
+bool MakeJunction(const QString& link, const QString& target)
+{
+    if (!QDir().mkpath(link))
+        return false;
+    const HANDLE folder = ::CreateFileW(QDir::toNativeSeparators(link).toStdWString().c_str(), GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    // REPARSE_DATA_BUFFER's mount point form: the NT path to follow, then the name to show.
+    const std::wstring substitute = L"\\??\\" + QDir::toNativeSeparators(target).toStdWString();
+    const std::wstring print = QDir::toNativeSeparators(target).toStdWString();
+    std::vector<unsigned char> buffer(8 + 8 + (substitute.size() + print.size() + 2) * sizeof(wchar_t));
+    auto put16 = [&buffer](std::size_t at, std::size_t value) {
+        buffer[at] = static_cast<unsigned char>(value & 0xFF);
+        buffer[at + 1] = static_cast<unsigned char>(value >> 8);
+    };
+    const std::size_t substituteBytes = substitute.size() * sizeof(wchar_t);
+    const std::size_t printBytes = print.size() * sizeof(wchar_t);
+    buffer[0] = 0x03; buffer[1] = 0x00; buffer[2] = 0x00; buffer[3] = 0xA0;  // IO_REPARSE_TAG_MOUNT_POINT
+    put16(4, buffer.size() - 8);
+    put16(8, 0);
+    put16(10, substituteBytes);
+    put16(12, substituteBytes + sizeof(wchar_t));
+    put16(14, printBytes);
+    std::memcpy(buffer.data() + 16, substitute.c_str(), substituteBytes);
+    std::memcpy(buffer.data() + 16 + substituteBytes + sizeof(wchar_t), print.c_str(), printBytes);
+    DWORD returned = 0;
+    const BOOL made = ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                        nullptr, 0, &returned, nullptr);
+    ::CloseHandle(folder);
+    return made;
+}
+
+TEST(StationKeyTest, WindowsFoldersReachedThroughAJunctionOrASubstitutedDriveAreOneStation)
+{
+    QTemporaryDir folders;
+    ASSERT_TRUE(QDir(folders.path()).mkpath(QStringLiteral("meteo")));
+    const QString station = folders.filePath(QStringLiteral("meteo"));
+    const QString user = vov::CurrentUserIdentity();
+    const QString key = vov::StationKey(station, user, {});
+    bool tried = false;
+    if (MakeJunction(folders.filePath(QStringLiteral("junction")), station)) {
+        tried = true;
+        EXPECT_EQ(vov::StationKey(folders.filePath(QStringLiteral("junction")), user, {}), key) << "through a junction";
+    }
+    // subst Q: FOLDER, for this session.
+    const std::wstring target = QDir::toNativeSeparators(folders.path()).toStdWString();
+    for (wchar_t drive = L'Q'; drive <= L'Y'; ++drive) {
+        const std::wstring device{drive, L':'};
+        if (::GetDriveTypeW((device + L"\\").c_str()) != DRIVE_NO_ROOT_DIR)
+            continue;  // a drive of that letter is there already
+        if (!::DefineDosDeviceW(0, device.c_str(), target.c_str()))
+            break;
+        if (QDir(QString::fromStdWString(device) + QStringLiteral("/meteo")).exists()) {
+            tried = true;
+            EXPECT_EQ(vov::StationKey(QString::fromStdWString(device) + QStringLiteral("/meteo"), user, {}), key)
+                << "through the substituted drive";
+        }
+        ::DefineDosDeviceW(DDD_REMOVE_DEFINITION, device.c_str(), target.c_str());
+        break;
+    }
+    if (!tried)
+        GTEST_SKIP() << "this system makes neither junctions nor substituted drives (Wine does not)";
 }
 #endif
 

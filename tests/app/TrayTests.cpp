@@ -302,19 +302,32 @@ void PrintTo(const PlatformCase& platformCase, std::ostream* out)
 
 class DisplayPlatformTest : public ::testing::TestWithParam<PlatformCase> {};
 
-TEST_P(DisplayPlatformTest, PrefersXWaylandOnlyWhenTheUserChoseNothing)
+using Variables = std::vector<std::pair<std::string, std::string>>;
+
+// A process's environment holding `variables` alone.
+vov::EnvironmentLookup EnvironmentOf(const Variables& variables)
 {
-    const PlatformCase& given = GetParam();
-    const vov::EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
-        for (const auto& [key, value] : given.Environment)
+    return [variables](const char* name) -> std::optional<std::string> {
+        for (const auto& [key, value] : variables)
             if (key == name)
                 return value;
         return std::nullopt;
     };
-    std::vector<const char*> arguments{"vov"};
-    arguments.insert(arguments.end(), given.Arguments.begin(), given.Arguments.end());
+}
 
-    EXPECT_EQ(vov::PreferredDisplayPlatform(environment, arguments), given.Expected);
+// The command line "vov ARGUMENT...".
+std::vector<const char*> CommandLine(const std::vector<const char*>& arguments)
+{
+    std::vector<const char*> line{"vov"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
+}
+
+TEST_P(DisplayPlatformTest, PrefersXWaylandOnlyWhenTheUserChoseNothing)
+{
+    const PlatformCase& given = GetParam();
+    EXPECT_EQ(vov::PreferredDisplayPlatform(EnvironmentOf(given.Environment), CommandLine(given.Arguments)),
+              given.Expected);
 }
 
 const std::optional<std::string> XWaylandFirst = "xcb;wayland";
@@ -346,6 +359,60 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
                      {"--platform", "wayland"},
                      std::nullopt}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+// Which display a start's windows go to: the VOVs of a folder meet per display.
+struct DisplayCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Environment;
+    std::vector<const char*> Arguments;
+    std::string Expected;
+};
+
+class DisplayOfStartTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayOfStartTest, NamesTheDisplayQtWillUse)
+{
+    const DisplayCase& given = GetParam();
+    EXPECT_EQ(vov::DisplayOfStart(EnvironmentOf(given.Environment), CommandLine(given.Arguments)), given.Expected);
+}
+
+const std::pair<std::string, std::string> Runtime{"XDG_RUNTIME_DIR", "/run/user/1000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, DisplayOfStartTest,
+    ::testing::Values(
+        DisplayCase{"LocalX", {{"DISPLAY", ":0"}}, {}, "x11::0"},
+        DisplayCase{"ScreenIsTheSameDisplay", {{"DISPLAY", ":0.1"}}, {}, "x11::0"},
+        DisplayCase{"UnixIsTheLocalHost", {{"DISPLAY", "unix:0"}}, {}, "x11::0"},
+        DisplayCase{"OtherLocalX", {{"DISPLAY", ":77"}}, {}, "x11::77"},
+        DisplayCase{"ForwardedX", {{"DISPLAY", "localhost:10.0"}}, {}, "x11:localhost:10"},
+        DisplayCase{"XWaylandAsChosenInAWaylandSession",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb;wayland"}, Runtime},
+                    {},
+                    "x11::1"},
+        DisplayCase{"NativeWayland",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}, Runtime},
+                    {},
+                    "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"WaylandVariant",
+                    {{"WAYLAND_DISPLAY", "wayland-1"}, {"QT_QPA_PLATFORM", "wayland-egl"}, Runtime},
+                    {},
+                    "wayland:/run/user/1000/wayland-1"},
+        DisplayCase{"WaylandSocketByPath",
+                    {{"WAYLAND_DISPLAY", "/tmp/w/socket"}, {"QT_QPA_PLATFORM", "wayland"}, Runtime},
+                    {},
+                    "wayland:/tmp/w/socket"},
+        DisplayCase{"WaylandOnly", {{"WAYLAND_DISPLAY", "wayland-0"}, Runtime}, {}, "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"PlatformArgumentWins",
+                    {{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}, Runtime},
+                    {"-platform", "wayland"},
+                    "wayland:/run/user/1000/wayland-0"},
+        DisplayCase{"DisplayArgumentWins", {{"DISPLAY", ":1"}}, {"--display", ":2"}, "x11::2"},
+        DisplayCase{"PlatformOptionsDoNotMatter", {{"DISPLAY", ":3"}, {"QT_QPA_PLATFORM", "xcb:nograb"}}, {}, "x11::3"},
+        DisplayCase{"Offscreen", {{"DISPLAY", ":1"}, {"QT_QPA_PLATFORM", "offscreen"}}, {}, "offscreen"},
+        DisplayCase{"X11WithoutServer", {{"QT_QPA_PLATFORM", "xcb"}}, {}, ""},
+        DisplayCase{"NoDisplayAtAll", {}, {}, ""}),
     [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 }  // namespace

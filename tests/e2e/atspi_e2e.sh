@@ -13,23 +13,9 @@ if [ -z "${VOV_ATSPI_SESSION:-}" ]; then
     VOV_ATSPI_SESSION=1 exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-vov=$1
-shots=$2
-mkdir -p "$shots"
-work=$(mktemp -d)
 here=$(dirname "${BASH_SOURCE[0]}")
-declare -a background=()
-
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$here/common.sh"
-
+begin_test "$@"
 source "$here/x11_desktop.sh"
 for tool in compare dbus-send; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
@@ -59,10 +45,10 @@ add_record "$station" 14:35 21.37 "0;0;1;1"
 printf '123456\r\n' >"$station/ConfigConsole.txt"
 (cd "$station" && exec "$vov" >"$work/vov.out" 2>&1) &
 vov_pid=$!
-background+=($vov_pid)
+started+=($vov_pid)
 
 has_visible_window() { [ -n "$(visible_window '^VOV$')" ]; }
-alive() { kill -0 "$vov_pid" 2>/dev/null || fail "vov ended: $(cat "$work/vov.out")"; }
+vov_alive() { kill -0 "$vov_pid" 2>/dev/null || fail "vov ended: $(cat "$work/vov.out")"; }
 
 # read_table ROW COLUMN TEXT...: the table holds the ten texts and the cell at ROW,COLUMN
 # has the focus.
@@ -86,7 +72,12 @@ read_table 0 0 "${first[@]}"
 
 step "questions about rows, columns and cells outside the table: sensible answers, and vov lives on"
 /usr/bin/python3 "$here/atspi_reader.py" --hostile || fail "wrong answers to questions outside the table (above)"
-alive
+vov_alive
+read_table 0 0 "${first[@]}"
+
+step "calls that no screen reader makes (a table's asked of a cell, short of arguments): errors, and vov lives on"
+/usr/bin/python3 "$here/atspi_reader.py" --malformed || fail "wrong answers to malformed calls (above): $(cat "$work/vov.out")"
+vov_alive
 read_table 0 0 "${first[@]}"
 import -window "$(visible_window '^VOV$')" "$work/before-keys.png"
 
@@ -123,11 +114,11 @@ step "Escape hides the window and the program lives on"
 xdotool key Escape
 wait_for 20 bash -c "! xdotool search --onlyvisible --name '^VOV\$'" || fail "Escape did not hide the window"
 sleep 0.3
-alive
+vov_alive
 
 step "the next click shows the window on its first cell again, with the values of the log"
 add_record "$station" 14:45 7.25 "0;0;1;1"
 click_icon 1
 wait_for 20 has_visible_window || fail "the click showed no window"
 read_table 0 0 "Temp. : 7.25°C" "14h45" "${first[@]:2}"
-alive
+vov_alive

@@ -3,6 +3,7 @@
 
 usage: atspi_reader.py ROW COLUMN CELL_0_0 CELL_0_1 ... CELL_4_1
        atspi_reader.py --hostile
+       atspi_reader.py --malformed
 
 Waits up to 10 s for the program "vov" to show a window named "VOV" holding a table
 named "Relevés de la station météo" of 5 rows and 2 columns whose cells read the ten
@@ -14,12 +15,18 @@ columns and child indices outside it (negative, one past the end, huge, the int3
 and a few inside it, as any client on the bus may, and checks each answer: nothing
 outside the table may be called a cell, nothing can be selected, and the program must
 still answer after each question. Prints each wrong answer and exits 1 if there is one.
+
+With --malformed it sends, as any program on the accessibility bus may, calls that no
+screen reader makes: a table's methods and properties asked of a cell, calls short of
+their arguments, all properties at once. Each must get a D-Bus error, and the program must
+still answer after each, and answer right the calls that match (the table's NRows).
 """
 
 import sys
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 TABLE_NAME = "Relevés de la station météo"
 
@@ -164,7 +171,85 @@ def ask_hostile_questions():
     return wrong
 
 
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+TABLE = "org.a11y.atspi.Table"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+def find_table():
+    """The table object as pyatspi gives it, waiting up to 10 s; or a reason."""
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            found, reason = read_window()
+            if found is not None:
+                desktop = pyatspi.Registry.getDesktop(0)
+                app = [a for a in desktop if a is not None and a.name == "vov"][0]
+                window = [w for w in app if w is not None and w.name == "VOV"][0]
+                return pyatspi.findDescendant(window, lambda o: o.getRole() == pyatspi.ROLE_TABLE), None
+        except Exception as error:
+            reason = f"{type(error).__name__}: {error}"
+        if time.monotonic() > deadline:
+            return None, reason
+        time.sleep(0.2)
+
+
+def send_malformed_calls():
+    """Sends each malformed call straight on the accessibility bus; returns what went wrong."""
+    table, reason = find_table()
+    if table is None:
+        return [f"no table to call: {reason}"]
+    cell = table.getChildAtIndex(0)
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    vov = table.app.bus_name
+
+    def call(obj, interface, member, arguments=None):
+        return bus.call_sync(vov, obj.path, interface, member, arguments, None, Gio.DBusCallFlags.NONE, 5000,
+                             None)
+
+    def table_rows():
+        return call(table, PROPERTIES, "Get", GLib.Variant("(ss)", (TABLE, "NRows"))).unpack()[0]
+
+    malformed = [
+        ("Table.GetNRows of a cell", cell, TABLE, "GetNRows", None),
+        ("Table NRows property of a cell", cell, PROPERTIES, "Get", GLib.Variant("(ss)", (TABLE, "NRows"))),
+        ("Table.IsRowSelected(0) of a cell", cell, TABLE, "IsRowSelected", GLib.Variant("(i)", (0,))),
+        ("Properties.Get without arguments", table, PROPERTIES, "Get", None),
+        ("Properties.Get with the interface alone", table, PROPERTIES, "Get", GLib.Variant("(s)", (TABLE,))),
+        ("Properties.Set without arguments", table, PROPERTIES, "Set", None),
+        ("Properties.GetAll", table, PROPERTIES, "GetAll", GLib.Variant("(s)", (ACCESSIBLE,))),
+        ("GetChildAtIndex without its index", table, ACCESSIBLE, "GetChildAtIndex", None),
+        ("GetChildAtIndex with a text", table, ACCESSIBLE, "GetChildAtIndex", GLib.Variant("(s)", ("0",))),
+        ("Table.GetAccessibleAt short of its column", table, TABLE, "GetAccessibleAt", GLib.Variant("(i)", (0,))),
+    ]
+    wrong = []
+    for name, obj, interface, member, arguments in malformed:
+        try:
+            answer = call(obj, interface, member, arguments)
+            wrong.append(f"{name}: answered {answer}, expected a D-Bus error")
+        except GLib.Error as error:
+            if not Gio.DBusError.is_remote_error(error):
+                wrong.append(f"{name}: {error.message}")
+        try:
+            rows = table_rows()
+        except GLib.Error as error:
+            return wrong + [f"vov stopped answering after {name}: {error.message}"]
+        if rows != 5:
+            wrong.append(f"after {name}, the table says it has {rows} rows")
+    return wrong
+
+
 def main():
+    if sys.argv[1:] == ["--malformed"]:
+        wrong = send_malformed_calls()
+        for answer in wrong:
+            print(f"FAIL: {answer}")
+        sys.exit(1 if wrong else 0)
     if sys.argv[1:] == ["--hostile"]:
         wrong = ask_hostile_questions()
         for answer in wrong:

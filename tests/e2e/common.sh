@@ -4,6 +4,50 @@
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
+# begin_test VOV_BINARY SCREENSHOT_FOLDER: what each test starts with: `vov` (the program, by
+# its absolute path), `shots` (made), a scratch folder `work`, and on the way out, however the
+# test ends, every process in `started` and `background` ended and waited for, then the
+# scratch folder removed. A test with more to end defines end_hook, which runs first.
+begin_test() {
+    [ $# -ge 2 ] || fail "usage: $(basename "$0") VOV_BINARY SCREENSHOT_FOLDER"
+    [ -x "$1" ] || fail "$1 is not an executable"
+    vov=$(realpath "$1")
+    shots=$2
+    mkdir -p "$shots"
+    work=$(mktemp -d)
+    background=()
+    started=()
+    trap end_test EXIT
+}
+
+end_test() {
+    if declare -F end_hook >/dev/null; then end_hook; fi
+    stop_processes "${started[@]}" "${background[@]}"
+    rm -rf "$work"
+}
+
+# start_session_bus: a private session bus for what follows, in DBUS_SESSION_BUS_ADDRESS;
+# sets bus_pid. stop_session_bus ends it.
+start_session_bus() {
+    local tool address=$work/session_bus.$RANDOM
+    for tool in dbus-daemon gdbus; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (packages dbus, libglib2.0-bin)"
+    done
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$address" --print-address=3 \
+        3>"$address.address" >>"$work/session_bus.log" 2>&1 &
+    bus_pid=$!
+    background+=($bus_pid)
+    wait_for 20 test -s "$address.address" || fail "the session bus did not start: $(tail -n 5 "$work/session_bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+stop_session_bus() {
+    kill "$bus_pid"
+    wait "$bus_pid" 2>/dev/null
+    unset DBUS_SESSION_BUS_ADDRESS
+}
+
 now_ms() { local t=${EPOCHREALTIME//[.,]/}; echo $((t / 1000)); }
 
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
@@ -16,7 +60,8 @@ wait_for() {
     done
 }
 
-# stop_processes PID...: asks each to end, then kills what is still there after 5 s.
+# stop_processes PID...: asks each to end, kills what is still there after 5 s, and waits
+# for them (for them only: another process may rightly still run).
 stop_processes() {
     local pid waited
     for pid in "$@"; do
@@ -25,8 +70,8 @@ stop_processes() {
         waited=0
         while kill -0 "$pid" 2>/dev/null && ((waited++ < 50)); do sleep 0.1; done
         kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
     done
-    wait 2>/dev/null
 }
 
 # wait_for_exit_of PID: waits (at most 20 s, then ends it) for the vov PID to end; sets

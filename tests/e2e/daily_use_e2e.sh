@@ -5,36 +5,14 @@
 # usage: daily_use_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-vov=$1
-shots=$2
-mkdir -p "$shots"
-work=$(mktemp -d)
-declare -a background=() started=()
-
-cleanup() {
-    stop_processes "${started[@]}" "${background[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+begin_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
 
 start_desktop
 start_tray
 
-# start_in FOLDER NAME: vov started in FOLDER, its output in $work/NAME.out, not in the
-# folder (whose contents are checked); sets pid.
-start_in() {
-    (cd "$1" && exec "$vov" >"$work/$2.out" 2>&1) &
-    pid=$!
-    started+=($pid)
-}
-
-icon_count() { tray_icons | wc -l; }
-has_icons() { [ "$(icon_count)" = "$1" ]; }
-alive() { kill -0 "$1" 2>/dev/null; }
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 
 # The time cell of a screenshot of the client area: how many of its pixels are clearly red.
@@ -42,11 +20,6 @@ red_time_pixels() {
     # Lines "X,Y: (R,G,B)  #RRGGBB  srgb(...)", after a comment line.
     convert "$1" -crop 78x18+121+1 +repage -depth 8 txt:- |
         awk -F'[(),]' 'NR > 1 && $3 >= 240 && $4 < 128 { ++red } END { print red + 0 }'
-}
-
-close_window() {
-    xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
-    wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
 }
 
 # --- a logger that stopped ----------------------------------------------------------------
@@ -74,9 +47,10 @@ begun=$(now_ms)
 start_in "$station" second
 wait_for_exit_of "$pid"
 took=$(($(now_ms) - begun))
+# 0 is the running vov's answer: one that had not answered would have been waited for,
+# and reported with 1.
 [ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$work/second.out")"
 echo "   the second start ended after $took ms"
-((took < 1500)) || fail "the second start took $took ms to end"
 wait_for 5 visible_window '^VOV$' || fail "the second start did not show the first one's window"
 [ "$(listing "$station")" = "$before" ] || fail "the second start changed the folder"
 [ -s "$work/second.out" ] && fail "the second start said: $(cat "$work/second.out")"

@@ -4,22 +4,9 @@
 # usage: desktop_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-vov=$1
-shots=$2
-mkdir -p "$shots"
-work=$(mktemp -d)
-declare -a background=()
-
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+begin_test "$@"
 
 start_desktop
 start_tray
@@ -58,8 +45,7 @@ import -window "$window" "$shots/vov-window.png"
 mismatch=$(squares_mismatch "$shots/vov-window.png" normal) || fail "$mismatch"
 
 step "closing the window hides it and the program lives on"
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
+close_window
 sleep 0.3
 kill -0 "$vov_pid" 2>/dev/null || fail "closing the window ended the program"
 click_icon 1
@@ -68,9 +54,7 @@ read -r x y _ _ < <(frame_and_client "$(visible_window '^VOV$')")
 [ "$x $y" = "$((ScreenWidth - 235)) 5" ] || fail "the window came back at $x,$y"
 
 step "a right click and Quitter end the program with code 0"
-choose_quitter
-wait_for_vov_exit
-[ "$code" = 0 ] || fail "Quitter ended with $code"
+quit_vov
 [ -z "$(tray_icon)" ] || fail "the tray icon stayed after Quitter"
 
 # --- Quitter while the prompt is open ------------------------------------------------------
@@ -99,9 +83,7 @@ read -r x y width height < <(frame_and_client "$window")
 [ "$width x $height" = "440 x 184" ] || fail "client area $width x $height at 200 %"
 sleep 0.3
 import -window "$window" "$shots/vov-window-200.png"
-choose_quitter
-wait_for_vov_exit
-[ "$code" = 0 ] || fail "Quitter failed at 200 %"
+quit_vov
 
 # --- a start without the month's log ----------------------------------------------------
 step "a start without the month's log shows the error; OK ends with 217"
@@ -129,22 +111,19 @@ click_icon 1
 wait_for 20 visible_window '^VOV$' || fail "a left click on the late icon showed no window"
 read -r x y _ _ < <(frame_and_client "$(visible_window '^VOV$')")
 [ "$x $y" = "$((ScreenWidth - 235)) 5" ] || fail "window frame at $x,$y with a late tray"
-xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
-wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
+close_window
 sleep 0.3
 kill -0 "$vov_pid" 2>/dev/null || fail "closing the window ended the program although the icon is there"
-choose_quitter
-wait_for_vov_exit
-[ "$code" = 0 ] || fail "Quitter ended with $code with a late tray"
+quit_vov
 
 step "without any tray the window shows itself after 10 s and closing it ends the program"
 stop_tray
 notray=$work/notray
 make_known_station "$notray"
 start_vov "$notray"
-started=$(now_ms)
+began=$(now_ms)
 wait_for 20 visible_window '^VOV$' || fail "no window without a tray: $(cat "$notray/vov.out")"
-shown_after=$(($(now_ms) - started))
+shown_after=$(($(now_ms) - began))
 ((shown_after >= 8000)) || fail "the window showed $shown_after ms after start-up, before a tray had time to come"
 read -r x y width height < <(frame_and_client "$(visible_window '^VOV$')")
 [ "$x $y $width $height" = "$((ScreenWidth - 235)) 5 220 92" ] || fail "no-tray window at $x,$y, $width x $height"
@@ -155,17 +134,9 @@ wait_for_vov_exit
 # --- a StatusNotifier panel beside the X11 tray ---------------------------------------------
 # Until here no session bus ran; from here a private one does, with the panel of the KWin
 # test (sni_host.py) as a desktop's StatusNotifier tray when the step starts it.
-for tool in dbus-daemon gdbus; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
-done
 /usr/bin/python3 -c 'import dbus, dbus.mainloop.glib; from gi.repository import GLib' 2>/dev/null ||
     fail "/usr/bin/python3 cannot import dbus and gi (packages python3-dbus, python3-gi)"
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session_bus" --print-address=3 \
-    3>"$work/session_bus.address" >"$work/session_bus.log" 2>&1 &
-background+=($!)
-wait_for 20 test -s "$work/session_bus.address" || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session_bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 
 sni_host=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sni_host.py
 sni() { /usr/bin/python3 "$sni_host" "$@"; }
@@ -184,7 +155,7 @@ stop_panel() {
 vov_item() { sni_item_of "$vov_pid"; }
 has_vov_item() { [ -n "$(vov_item)" ]; }
 
-close_vov_window() {
+close_vov_window() {  # as close_window, but vov may end
     xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
 }
 
@@ -210,9 +181,7 @@ nohost=$work/no-host
 make_known_station "$nohost"
 start_vov "$nohost"
 wait_for 10 has_tray_icon || fail "the icon did not dock in the X11 tray beside a watcher without host"
-choose_quitter
-wait_for_vov_exit
-[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$nohost/vov.out")"
+quit_vov
 stop_panel
 
 step "the icon in the StatusNotifier host: when only the X11 tray is left, closing the window ends vov"

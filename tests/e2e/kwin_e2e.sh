@@ -14,23 +14,13 @@ if [ -z "${VOV_E2E_PRIVATE_BUS:-}" ]; then
     exec env VOV_E2E_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" </dev/null
 fi
 
-[ $# = 2 ] || fail "usage: kwin_e2e.sh VOV_BINARY SCREENSHOT_FOLDER"
-vov=$(realpath "$1")
-shots=$2
+begin_test "$@"
 here=$(dirname "$(realpath "$0")")
 python=/usr/bin/python3  # Debian's, with python3-dbus and python3-gi
 host_script=$here/sni_host.py
-mkdir -p "$shots"
-work=$(mktemp -d)
-declare -a background=()
 host_pid=
 vov_pid=
-
-cleanup() {
-    stop_processes "$vov_pid" "$host_pid" "${background[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+end_hook() { stop_processes "$vov_pid" "$host_pid"; }
 
 not() { ! "$@"; }
 seconds_since() {  # seconds_since START_MS: "S.s"
@@ -38,7 +28,6 @@ seconds_since() {  # seconds_since START_MS: "S.s"
     printf '%d.%01d' $((elapsed / 1000)) $((elapsed % 1000 / 100))
 }
 
-[ -x "$vov" ] || fail "$1 is not an executable"
 for tool in kwin_wayland Xwayland gdbus xwininfo convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
@@ -71,7 +60,7 @@ mv "$1.tmp" "$1"
 EOF
 chmod +x "$work/session.sh"
 
-started=$(now_ms)
+began=$(now_ms)
 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$work/kwin_wayland" --virtual --xwayland \
     --width $ScreenWidth --height $ScreenHeight --socket vov-e2e-wayland \
     "$work/session.sh $work/session.env" >"$work/kwin.log" 2>&1 &
@@ -84,7 +73,7 @@ export DISPLAY WAYLAND_DISPLAY
 [ -n "${XAUTHORITY+set}" ] && export XAUTHORITY
 wait_for 30 gdbus introspect --session -d org.kde.KWin -o /Scripting ||
     fail "KWin's scripting interface is not on the bus"
-echo "KWin with XWayland on $DISPLAY and $WAYLAND_DISPLAY in $(seconds_since "$started") s"
+echo "KWin with XWayland on $DISPLAY and $WAYLAND_DISPLAY in $(seconds_since "$began") s"
 
 # --- KWin's view of the windows -----------------------------------------------------------
 # kwin_script JAVASCRIPT: runs it in KWin; prints what it prints with `report(...)`.
@@ -439,4 +428,4 @@ done
 kill "$vov_pid"
 wait_for_vov_exit
 
-echo "kwin_e2e passed in $(seconds_since "$started") s"
+echo "kwin_e2e passed in $(seconds_since "$began") s"

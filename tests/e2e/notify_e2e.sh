@@ -8,21 +8,11 @@
 # usage: notify_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-vov=$1
-shots=$2
-mkdir -p "$shots"
-work=$(mktemp -d)
-declare -a background=() started=()
-server_pid=
-
-cleanup() {
-    stop_processes "${started[@]}" "$server_pid" "${background[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+begin_test "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+server_pid=
+end_hook() { stop_processes "$server_pid"; }
 for tool in dunst dbus-daemon dbus-monitor; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
@@ -81,18 +71,8 @@ start_server() {
         fail "dunst did not start: $(cat "$work/dunst.log")"
 }
 
-# end PID...: asks each to end and waits for it; stop_processes also waits for the desktop.
-end() {
-    local pid
-    for pid in "$@"; do
-        kill "$pid" 2>/dev/null
-        wait_for_exit_of "$pid"
-        [ "$code" != timeout ] || fail "process $pid did not end"
-    done
-}
-
 stop_server() {
-    end "$server_pid"
+    stop_processes "$server_pid"
     server_pid=
 }
 
@@ -191,7 +171,7 @@ for title in "Pile faible" "Réception perdue" "Relevés interrompus" "Relevés 
     [ "$(count_received "$title")" = 1 ] || fail "'$title' told $(count_received "$title") times: $(cat "$work/received")"
 done
 alive "$trouble" || fail "vov ended: $(cat "$work/trouble.out")"
-end "$trouble"
+stop_processes "$trouble"
 
 # --- starts with an old log ------------------------------------------------------------------
 step "started with an old log: a record within the grace tells nothing, none tells once at its end"
@@ -213,7 +193,7 @@ received "Relevés interrompus" | cut -f5 | grep -Eq "$(stopped_text "$silent_wr
     fail "the stop told is not the silent station's: $(received "Relevés interrompus")"
 sleep 2  # the station that wrote has had as long again to tell wrongly
 [ "$(count_received "Relevés interrompus")" = 1 ] || fail "told $(count_received "Relevés interrompus") times: $(cat "$work/received")"
-end "$soon" "$silent"
+stop_processes "$soon" "$silent"
 
 # --- wake-ups --------------------------------------------------------------------------------
 step "after a sleep, a record within the grace tells nothing, none tells once at its end"
@@ -237,7 +217,7 @@ after=$(($(now_ms) - woke))
 ((after >= 4000)) || fail "'Relevés interrompus' came $after ms after the wake-up, within the grace"
 sleep 2
 [ "$(count_received "Relevés interrompus")" = 1 ] || fail "told $(count_received "Relevés interrompus") times: $(cat "$work/received")"
-end "$writing" "$asleep"
+stop_processes "$writing" "$asleep"
 
 # --- no notification server --------------------------------------------------------------------
 step "with no notification server on the bus, vov tells nothing, says nothing, and lives on"
@@ -260,7 +240,7 @@ alive "$lonely" || fail "vov ended: $(cat "$work/no-server.out")"
 no_visible_window '^VOV$' || fail "a window showed"
 click_icon 1
 wait_for 20 visible_window '^VOV$' || fail "a left click showed no window"
-end "$lonely"
+stop_processes "$lonely"
 
 step "with no session bus at all, the same"
 station no-bus "0;1;2;0" "-1 minute"
@@ -270,6 +250,6 @@ wait_for 20 has_icons 1 || fail "the icon did not dock: $(cat "$work/no-bus.out"
 sleep 1
 alive "$busless" || fail "vov ended: $(cat "$work/no-bus.out")"
 [ -s "$work/no-bus.out" ] && fail "vov said: $(cat "$work/no-bus.out")"
-end "$busless"
+stop_processes "$busless"
 [ ! -s "$work/received" ] || [ "$(wc -l <"$work/received")" -lt "$since" ] || fail "something was told: $(tail -n "+$since" "$work/received")"
 echo "notify_e2e passed"

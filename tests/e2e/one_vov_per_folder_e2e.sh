@@ -7,41 +7,14 @@
 # usage: one_vov_per_folder_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-vov=$1
-work=$(mktemp -d)
-declare -a background=() started=()
-
-cleanup() {
-    stop_processes "${started[@]}" "${background[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+begin_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
 
 start_desktop
 start_tray
-
-# start_in FOLDER NAME [ENV=VALUE...]: vov started in FOLDER, its output in $work/NAME.out;
-# sets pid.
-start_in() {
-    local folder=$1 name=$2
-    shift 2
-    (cd "$folder" && exec env "$@" "$vov" >"$work/$name.out" 2>&1) &
-    pid=$!
-    started+=($pid)
-}
-
-icon_count() { tray_icons | wc -l; }
-has_icons() { [ "$(icon_count)" = "$1" ]; }
-alive() { kill -0 "$1" 2>/dev/null; }
-
-close_window() {
-    xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
-    wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
-}
+start_other_display
 
 # handed_over NAME FOLDER [ENV=VALUE...]: a later start there ends at once with 0, silent,
 # and the running vov's window shows.
@@ -111,19 +84,25 @@ later_starts() {  # later_starts LABEL
     step "$1: a start while the running vov is ending takes its place"
     start_during_shutdown "$folder" "$1-during-shutdown"
     handed_over "$1-then" "$folder"
+
+    step "$1: a start on another display of the same user runs a vov of its own there"
+    start_in "$folder" "$1-other-display" DISPLAY="$other_display"
+    local other=$pid
+    on_other wait_for 20 has_icons 1 || fail "no icon on the other display: $(cat "$work/$1-other-display.out")"
+    alive "$other" || fail "the start on the other display ended with: $(cat "$work/$1-other-display.out")"
+    has_icons 1 || fail "$(icon_count) icons on the first display"
+    no_visible_window '^VOV$' || fail "the first display's vov showed its window for the other display"
+    step "$1: each display's later starts show that display's vov"
+    handed_over "$1-here-again" "$folder"
+    on_other handed_over "$1-there-again" "$folder" DISPLAY="$other_display"
+    no_visible_window '^VOV$' || fail "a later start on the other display showed the window here"
+    kill -9 "$other"
+    wait "$other" 2>/dev/null
+    on_other wait_for 10 has_icons 0 || fail "the killed vov's icon stayed on the other display"
 }
 
 # --- with a session bus ---------------------------------------------------------------------
-for tool in dbus-daemon gdbus; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (package dbus, libglib2.0-bin)"
-done
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session_bus" --print-address=3 \
-    3>"$work/session_bus.address" 2>"$work/dbus.log" &
-bus_pid=$!
-background+=($bus_pid)
-wait_for 20 test -s "$work/session_bus.address" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session_bus.address")
+start_session_bus
 
 later_starts bus
 step "bus: the vovs meet on the bus alone: no lock, no socket in the runtime folder"
@@ -133,9 +112,7 @@ gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.fre
 kill -9 "$running"
 wait "$running" 2>/dev/null
 wait_for 10 has_icons 0 || fail "the killed vov's icon stayed"
-kill "$bus_pid"
-wait "$bus_pid" 2>/dev/null
-unset DBUS_SESSION_BUS_ADDRESS
+stop_session_bus
 
 # --- without a session bus ------------------------------------------------------------------
 later_starts socket

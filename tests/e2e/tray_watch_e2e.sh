@@ -5,33 +5,13 @@
 # usage: tray_watch_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
-vov=$1
-shots=$2
-mkdir -p "$shots"
-work=$(mktemp -d)
-declare -a background=()
-
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+begin_test "$@"
 
 # No session bus until the watcher's steps start one (and none autolaunched).
 unset DBUS_SESSION_BUS_ADDRESS
 start_desktop
-
-# quit_docked_vov FOLDER: Quitter from the docked icon ends vov with code 0.
-quit_docked_vov() {
-    choose_quitter
-    wait_for_vov_exit
-    [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(cat "$1/vov.out")"
-}
 
 # docks_and_stays FOLDER STARTED_MS: the icon docks within 5 s and, past the 10 s after
 # which vov shows its window when no tray has come (its start-up included), no window shows.
@@ -42,25 +22,32 @@ docks_and_stays() {
     kill -0 "$vov_pid" 2>/dev/null || fail "vov ended: $(cat "$1/vov.out")"
 }
 
+# flickering_tray_docks NAME: vov started in a new station folder without a tray; a tray comes
+# a second later, ends 0.8 s after, and starts again 2 s later: it gets the sun for good.
+flickering_tray_docks() {
+    local folder=$work/$1 began
+    make_known_station "$folder"
+    start_vov "$folder"
+    began=$(now_ms)
+    sleep 1
+    start_tray
+    sleep 0.8
+    stop_tray
+    sleep 2
+    start_tray
+    docks_and_stays "$folder" "$began"
+}
+
 # --- without a session bus ------------------------------------------------------------------
 step "a tray that comes after vov and ends 0.8 s later, then starts again 2 s later, gets the sun"
 flicker=$work/flicker
-make_known_station "$flicker"
-start_vov "$flicker"
-started=$(now_ms)
-sleep 1
-start_tray
-sleep 0.8
-stop_tray
-sleep 2
-start_tray
-docks_and_stays "$flicker" "$started"
+flickering_tray_docks flicker
 
 step "a tray that restarts once the sun is docked gets it again"
 stop_tray
 start_tray
 wait_for 5 has_tray_icon || fail "the icon did not come back to the restarted tray"
-quit_docked_vov "$flicker"
+quit_vov "$flicker"
 
 step "idle, vov wakes up no more often without a tray than docked in one"
 stop_tray
@@ -77,21 +64,13 @@ echo "main thread's wake-ups in 5 s: $no_tray without a tray, $docked docked"
 # Give or take a stray event: looking for a tray twice a second makes about 20.
 ((no_tray <= docked + 2)) || fail "vov woke up $no_tray times in 5 s without a tray, $docked times docked"
 ((docked <= 5)) || fail "vov woke up $docked times in 5 s docked and idle"
-quit_docked_vov "$idle"
+quit_vov "$idle"
 
 # --- a StatusNotifier watcher without a host ------------------------------------------------
 # The watcher answers that no host is registered, so an X11 tray waits a second for one.
-for tool in dbus-daemon gdbus; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
-done
 /usr/bin/python3 -c 'import dbus, dbus.mainloop.glib; from gi.repository import GLib' 2>/dev/null ||
     fail "/usr/bin/python3 cannot import dbus and gi (packages python3-dbus, python3-gi)"
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session_bus" --print-address=3 \
-    3>"$work/session_bus.address" >"$work/session_bus.log" 2>&1 &
-background+=($!)
-wait_for 20 test -s "$work/session_bus.address" || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session_bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 sni_host=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/sni_host.py
 
 start_watcher() {  # a watcher whose host never comes; sets watcher_pid and watcher_log
@@ -112,17 +91,8 @@ step "beside a watcher without host, a tray that comes, ends 0.8 s later and sta
 stop_tray
 start_watcher
 nohost=$work/no-host
-make_known_station "$nohost"
-start_vov "$nohost"
-started=$(now_ms)
-sleep 1
-start_tray
-sleep 0.8
-stop_tray
-sleep 2
-start_tray
-docks_and_stays "$nohost" "$started"
-quit_docked_vov "$nohost"
+flickering_tray_docks no-host
+quit_vov "$nohost"
 stop_watcher
 
 step "beside a watcher without host, a tray there at start-up that ends during the wait gets the sun back"
@@ -130,12 +100,12 @@ start_watcher
 atstart=$work/at-start
 make_known_station "$atstart"
 start_vov "$atstart"
-started=$(now_ms)
+began=$(now_ms)
 # vov has looked at both trays once the watcher has answered it.
 wait_for 20 grep -q 'first answer' "$watcher_log" || fail "vov did not ask the watcher"
 stop_tray
 sleep 2
 start_tray
-docks_and_stays "$atstart" "$started"
-quit_docked_vov "$atstart"
+docks_and_stays "$atstart" "$began"
+quit_vov "$atstart"
 stop_watcher

@@ -1,7 +1,6 @@
 # An X11 desktop for the end-to-end tests: an X server (Xvfb), a window manager (openbox),
 # a tray at the bottom edge (trayer), and the mouse and keyboard (xdotool). Sourced after
-# common.sh by a test that has set `work` (its scratch folder) and the array `background`
-# (the processes its cleanup ends).
+# common.sh by a test that has called begin_test.
 
 for tool in Xvfb openbox trayer xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
@@ -9,19 +8,32 @@ done
 
 readonly ScreenWidth=1280 ScreenHeight=800
 
+# start_x_server NAME: an X server of the screen's size, its messages in $work/NAME.log; sets
+# x_display (":N") and x_pid. Its number is the first free one; in a test of its own
+# namespaces (isolated.sh) no other test can reach it.
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 "${ScreenWidth}x${ScreenHeight}x24" -nolisten tcp 3>"$work/$1.display" \
+        2>"$work/$1.log" &
+    x_pid=$!
+    background+=($x_pid)
+    wait_for 20 test -s "$work/$1.display" || fail "Xvfb did not start: $(tail -n 5 "$work/$1.log")"
+    x_display=:$(head -n 1 "$work/$1.display")
+}
+
+start_window_manager() {  # start_window_manager DISPLAY
+    DISPLAY=$1 openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    background+=($!)
+    DISPLAY=$1 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start on $1"
+}
+
 start_desktop() {
-    Xvfb -displayfd 3 -screen 0 "${ScreenWidth}x${ScreenHeight}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    background+=($xvfb_pid)
-    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n 1 "$work/display")
+    start_x_server xvfb
+    export DISPLAY=$x_display
+    xvfb_pid=$x_pid
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    background+=($!)
-    wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+    start_window_manager "$DISPLAY"
 }
 
 # x_server_state: whether the desktop's X server still runs, and the end of what it said.
@@ -41,6 +53,23 @@ start_tray() {  # sets tray_pid and panel
         fail "trayer did not start: $(cat "$work/trayer.log"); $(x_server_state)"
     panel=$(xdotool search --name '^panel$' | head -n 1)
 }
+
+# start_other_display: a second desktop with its own tray, as another seat or a remote session
+# of the same user has; sets other_display and other_panel. `on_other COMMAND...` runs the
+# functions here on it.
+start_other_display() {
+    start_x_server xvfb-other
+    other_display=$x_display
+    start_window_manager "$other_display"
+    DISPLAY=$other_display trayer --edge bottom --align right --widthtype request --height 24 \
+        --SetDockType true --transparent false >>"$work/trayer-other.log" 2>&1 &
+    background+=($!)
+    DISPLAY=$other_display wait_for 20 xdotool search --name '^panel$' ||
+        fail "trayer did not start on $other_display: $(cat "$work/trayer-other.log")"
+    other_panel=$(DISPLAY=$other_display xdotool search --name '^panel$' | head -n 1)
+}
+
+on_other() { DISPLAY=$other_display panel=$other_panel "$@"; }
 
 stop_tray() {
     kill "$tray_pid"
@@ -67,7 +96,20 @@ start_vov() {  # start_vov FOLDER [ENV=VALUE...]: sets vov_pid
     shift
     (cd "$folder" && exec env "$@" "$vov" >"$folder/vov.out" 2>&1) &
     vov_pid=$!
+    started+=($vov_pid)
 }
+
+# start_in FOLDER NAME [ENV=VALUE...]: vov started in FOLDER, its output in $work/NAME.out,
+# not in the folder (whose contents a test may check); sets pid.
+start_in() {
+    local folder=$1 name=$2
+    shift 2
+    (cd "$folder" && exec env "$@" "$vov" >"$work/$name.out" 2>&1) &
+    pid=$!
+    started+=($pid)
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }  # alive PID
 
 visible_window() {  # visible_window NAME_REGEX: prints the id of a visible window so named
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
@@ -80,6 +122,8 @@ tray_icons() {  # the vov windows docked in the tray
 }
 
 tray_icon() { tray_icons | head -n 1; }  # the vov window docked in the tray, if any
+icon_count() { tray_icons | wc -l; }
+has_icons() { [ "$(icon_count)" = "$1" ]; }  # has_icons COUNT
 
 has_tray_icon() { [ -n "$(tray_icon)" ]; }
 
@@ -118,4 +162,17 @@ choose_quitter() {
     read -r _ _ width height < <(frame_and_client "$menu")
     # Two items, "Afficher" above "Quitter": click the lower one.
     xdotool mousemove --window "$menu" $((width / 2)) $((height * 3 / 4)) click 1
+}
+
+close_window() {  # closes vov's window with the window manager's key, as a person does
+    xdotool windowactivate --sync "$(visible_window '^VOV$')" key --clearmodifiers alt+F4
+    wait_for 20 no_visible_window '^VOV$' || fail "closing did not hide the window"
+}
+
+# quit_vov [FOLDER]: Quitter from the docked icon ends the vov of $vov_pid (started in FOLDER)
+# with code 0.
+quit_vov() {
+    choose_quitter
+    wait_for_vov_exit
+    [ "$code" = 0 ] || fail "Quitter ended vov with $code${1:+: $(cat "$1/vov.out")}"
 }

@@ -33,7 +33,6 @@ const OptionsCase OptionsCases[] = {
     {{"Date"}, {"--date", "2026-03-14"}, true, ".", 2026y / March / 14},
     {{"LeapDay"}, {"--date=2028-02-29"}, true, ".", 2028y / February / 29},
     {{"Id"}, {"--id", "123456"}, true, ".", std::nullopt, "123456"},
-    {{"EmptyIdIsAnId"}, {"--id="}, true, ".", std::nullopt, ""},
     {{"LastRepeatWins"}, {"--id", "1", "--id", "2"}, true, ".", std::nullopt, "2"},
     {{"Everything"},
      {"--id", "7", "--date", "2026-12-31", "--dir", "d"},
@@ -71,6 +70,7 @@ const OptionsCase OptionsCases[] = {
     {{"SignedDay"}, {"--date", "2026-03-+4"}, false},
     {{"TrailingText"}, {"--date", "2026-03-14x"}, false},
     {{"EmptyDate"}, {"--date="}, false},
+    {{"EmptyIdNamesNoStation"}, {"--id="}, false},
 };
 
 class ReadingsOptionsTest : public testing::TestWithParam<OptionsCase> {};

@@ -64,7 +64,8 @@ Exit status:
   0  the readings were printed
   1  the log or ConfigConsole.txt could not be read, or the trend is not a
      number; the message is printed on stderr
-  2  bad command line, or no ConfigConsole.txt and no --id
+  2  bad command line, or no station identifier: no --id and no
+     ConfigConsole.txt, or an empty one
 )help";
 }
 

@@ -23,8 +23,12 @@ ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments)
                 throw UsageError("option --date needs a calendar day written YYYY-MM-DD, not '" + text + "'");
             }
         } else if (option == "--id") {
-            // Any text, the empty one included: the log reader decides what matches.
+            // Any text but the empty one, which names no station: the log reader decides
+            // what matches.
             options.StationId = cursor.Value();
+            if (options.StationId->empty()) {
+                throw UsageError("option --id needs a station identifier, not an empty text");
+            }
         } else if (option == "--cells") {
             cursor.NoValue();
             options.Format = ReadingsFormat::Cells;

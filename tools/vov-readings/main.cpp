@@ -104,6 +104,13 @@ int main(int argc, char* argv[])
                             "; give the station identifier with --id ID",
                         "vov-readings: ");
         }
+        // What a cancelled first-start prompt stores: a file that names no station.
+        if (stationId->empty()) {
+            return Fail(options, vov::ExitUsage,
+                        std::string(vov::StationIdFileName) + " in " + FolderName(options.Folder) +
+                            " holds no station identifier; write it there or give it with --id ID",
+                        "vov-readings: ");
+        }
         vov::StationReadings readings;
         vov::FileTime lastWrite;
         vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings,
