@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "Notifier.h"
 #include "ShowChannel.h"
@@ -95,7 +96,10 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
     if (notices.Notices) {
         notifier = notices.Notices(*form->TrayIcon);
         QObject::connect(notifier.get(), &Notifier::Clicked, form.get(), [&form] { form->TrayIconClick(); });
-        watch = std::make_unique<StationWatch>(std::move(watched), form->StationId, *notifier);
+        // Once the event loop runs: the icon shows first, as soon as without the watch.
+        QTimer::singleShot(0, form.get(), [&] {
+            watch = std::make_unique<StationWatch>(std::move(watched), form->StationId, *notifier);
+        });
     }
     // Ends at once when "Quitter" was chosen while the window was being built.
     return app.RunUntilTerminated();
