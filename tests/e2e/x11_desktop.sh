@@ -6,7 +6,9 @@ for tool in Xvfb openbox trayer xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
 
-readonly ScreenWidth=1280 ScreenHeight=800
+# The screen, 1280 x 800 unless the script that sources this file chose another size.
+: "${ScreenWidth:=1280}" "${ScreenHeight:=800}"
+readonly ScreenWidth ScreenHeight
 
 # start_x_server NAME: an X server of the screen's size, its messages in $work/NAME.log; sets
 # x_display (":N") and x_pid. Its number is the first free one; in a test of its own
