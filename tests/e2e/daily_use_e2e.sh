@@ -96,6 +96,7 @@ PY
 poker=$!
 background+=($poker)
 wait_for 10 grep -q "all sent" "$work/poker.log" || fail "the garbage never reached the channel: $(cat "$work/poker.log")"
+sleep 1  # for vov to have read it all
 alive "$first" || fail "vov ended on garbage: $(cat "$work/first.out")"
 no_visible_window '^VOV$' || fail "garbage on the channel showed the window"
 start_in "$station" while-silent
