@@ -7,11 +7,8 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
-begin_test "$@"
+begin_desktop_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
-
-start_desktop
-start_tray
 
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 

@@ -9,11 +9,8 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
-begin_test "$@"
+begin_desktop_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
-
-start_desktop
-start_tray
 start_other_display
 
 # handed_over NAME FOLDER [ENV=VALUE...]: a later start there ends at once with 0, silent,

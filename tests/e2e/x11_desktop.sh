@@ -28,6 +28,13 @@ start_window_manager() {  # start_window_manager DISPLAY
     DISPLAY=$1 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start on $1"
 }
 
+# begin_desktop_test VOV_BINARY SCREENSHOT_FOLDER: begin_test, then a desktop with its tray.
+begin_desktop_test() {
+    begin_test "$@"
+    start_desktop
+    start_tray
+}
+
 start_desktop() {
     start_x_server xvfb
     export DISPLAY=$x_display
