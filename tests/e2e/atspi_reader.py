@@ -135,22 +135,10 @@ def hostile_questions():
 
 def ask_hostile_questions():
     """Asks the table every question; returns the wrong answers."""
-    table = None
-    deadline = time.monotonic() + 10
-    while table is None:
-        try:
-            found, reason = read_window()
-            if found is not None:
-                desktop = pyatspi.Registry.getDesktop(0)
-                app = [a for a in desktop if a is not None and a.name == "vov"][0]
-                window = [w for w in app if w is not None and w.name == "VOV"][0]
-                table = pyatspi.findDescendant(window, lambda o: o.getRole() == pyatspi.ROLE_TABLE).queryTable()
-        except Exception as error:
-            reason = f"{type(error).__name__}: {error}"
-        if table is None and time.monotonic() > deadline:
-            return [f"no table to ask: {reason}"]
-        if table is None:
-            time.sleep(0.2)
+    found, reason = find_table()
+    if found is None:
+        return [f"no table to ask: {reason}"]
+    table = found.queryTable()
     wrong = []
     for name, call, check in hostile_questions():
         try:

@@ -7,11 +7,8 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
-begin_test "$@"
+begin_desktop_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
-
-start_desktop
-start_tray
 
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 
@@ -68,7 +65,7 @@ channels=("$XDG_RUNTIME_DIR"/vov-*[^k])  # the sockets, not the .lock files
 [ ${#channels[@]} = 1 ] && [ -S "${channels[0]}" ] || fail "no single channel in the runtime folder: ${channels[*]}"
 [ "$(stat -c '%a %u' "${channels[0]}")" = "600 $(id -u)" ] ||
     fail "the channel is open to other users: $(stat -c '%A %U' "${channels[0]}")"
-python3 - "${channels[0]}" <<'PY' &
+python3 - "${channels[0]}" >"$work/poker.log" 2>&1 <<'PY' &
 import socket, sys, time
 path = sys.argv[1]
 def send(data, linger=0.0):
@@ -90,10 +87,13 @@ for _ in range(10):
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.connect(path)
     silent.append(s)
+print("all sent, silent clients connected", flush=True)
 time.sleep(8)
 PY
 poker=$!
-sleep 1.5
+background+=($poker)
+wait_for 10 grep -q "all sent" "$work/poker.log" || fail "the garbage never reached the channel: $(cat "$work/poker.log")"
+sleep 1  # for vov to have read it all
 alive "$first" || fail "vov ended on garbage: $(cat "$work/first.out")"
 no_visible_window '^VOV$' || fail "garbage on the channel showed the window"
 start_in "$station" while-silent

@@ -6,10 +6,7 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
-begin_test "$@"
-
-start_desktop
-start_tray
+begin_desktop_test "$@"
 
 # --- first start: the prompt, the tray, the window --------------------------------------
 step "first start asks for the station identifier"

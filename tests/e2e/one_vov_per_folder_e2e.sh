@@ -9,11 +9,8 @@ set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
-begin_test "$@"
+begin_desktop_test "$@"
 command -v python3 >/dev/null || fail "python3 is not installed"
-
-start_desktop
-start_tray
 start_other_display
 
 # handed_over NAME FOLDER [ENV=VALUE...]: a later start there ends at once with 0, silent,
@@ -126,20 +123,30 @@ handed_over socket-emptied-while-running "$folder"
 kill_and_restart "$folder" socket-empty-lock
 
 step "socket: a later start is answered while more clients than vov serves at once say nothing"
-channel=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'vov-*')
-[ -n "$channel" ] || fail "no socket in the runtime folder"
-python3 - "$channel" <<'PY' &
-import socket, sys, time
+# The running vov's socket: the one that takes connections (a killed vov's may be left).
+python3 - "$XDG_RUNTIME_DIR" >"$work/crowd.log" 2>&1 <<'PY' &
+import glob, os, socket, sys, time
 silent = []
-for _ in range(12):
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.connect(sys.argv[1])
-    silent.append(s)
+for path in glob.glob(os.path.join(sys.argv[1], "vov-*")):
+    if path.endswith(".lock"):
+        continue
+    try:
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        probe.connect(path)
+        probe.close()
+    except OSError:
+        continue
+    for _ in range(12):
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        s.connect(path)
+        silent.append(s)
+    print("crowded", flush=True)
+    break
 time.sleep(10)
 PY
 crowd=$!
 background+=($crowd)
-sleep 0.5
+wait_for 10 grep -q crowded "$work/crowd.log" || fail "no crowd on the running vov's socket: $(cat "$work/crowd.log")"
 handed_over socket-crowded "$folder"
 kill "$crowd" 2>/dev/null
 

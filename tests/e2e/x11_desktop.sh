@@ -6,7 +6,9 @@ for tool in Xvfb openbox trayer xdotool xwininfo import convert; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
 
-readonly ScreenWidth=1280 ScreenHeight=800
+# The screen, 1280 x 800 unless the script that sources this file chose another size.
+: "${ScreenWidth:=1280}" "${ScreenHeight:=800}"
+readonly ScreenWidth ScreenHeight
 
 # start_x_server NAME: an X server of the screen's size, its messages in $work/NAME.log; sets
 # x_display (":N") and x_pid. Its number is the first free one; in a test of its own
@@ -24,6 +26,13 @@ start_window_manager() {  # start_window_manager DISPLAY
     DISPLAY=$1 openbox --sm-disable >>"$work/openbox.log" 2>&1 &
     background+=($!)
     DISPLAY=$1 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start on $1"
+}
+
+# begin_desktop_test VOV_BINARY SCREENSHOT_FOLDER: begin_test, then a desktop with its tray.
+begin_desktop_test() {
+    begin_test "$@"
+    start_desktop
+    start_tray
 }
 
 start_desktop() {
