@@ -9,16 +9,13 @@
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-begin_test "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
+begin_desktop_test "$@"
 server_pid=
 end_hook() { stop_processes "$server_pid"; }
 for tool in dunst dbus-daemon dbus-monitor; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
-
-start_desktop
-start_tray
 
 # --- the session bus and the notification server --------------------------------------------
 cat >"$work/bus.conf" <<CONF
@@ -101,17 +98,8 @@ station() {
 }
 log_of() { echo "$work/$1/VOV_$(date +%Y-%m).txt"; }
 
-# start_in NAME [ENV=VALUE...]: vov in the station NAME, its output in $work/NAME.out; sets pid.
-start_in() {
-    local name=$1
-    shift
-    (cd "$work/$name" && exec env "$@" "$vov" >"$work/$name.out" 2>&1) &
-    pid=$!
-    started+=($pid)
-}
-alive() { kill -0 "$1" 2>/dev/null; }
-icon_count() { tray_icons | wc -l; }
-has_icons() { [ "$(icon_count)" = "$1" ]; }
+# start_at NAME [ENV=VALUE...]: vov in the station NAME, its output in $work/NAME.out; sets pid.
+start_at() { start_in "$work/$1" "$@"; }
 
 # The age sentence for a log last written at the epoch second $1: 2 h, or a minute more
 # when the minutes turned meanwhile.
@@ -131,7 +119,7 @@ start_server
 step "a low battery and a lost reception in the last three records are told at start, once each"
 station trouble "0;1;2;0" "-7180 seconds"  # old 20 s after the start
 written=$(stat -c %Y "$(log_of trouble)")
-start_in trouble VOV_TEST_NOTIFY_GRACE_SECONDS=3
+start_at trouble VOV_TEST_NOTIFY_GRACE_SECONDS=3
 trouble=$pid
 wait_for 20 has_icons 1 || fail "the icon did not dock: $(cat "$work/trouble.out")"
 wait_for 20 has_received "Pile faible" "^Émetteur 1\$" || fail "no 'Pile faible' for transmitter 1: $(cat "$work/received")"
@@ -179,9 +167,9 @@ new_phase
 station written-soon "0;0;0;0" "-3 hours"
 station silent "0;0;0;0" "-4 hours"
 silent_written=$(stat -c %Y "$(log_of silent)")
-start_in written-soon VOV_TEST_NOTIFY_GRACE_SECONDS=6
+start_at written-soon VOV_TEST_NOTIFY_GRACE_SECONDS=6
 soon=$pid
-start_in silent VOV_TEST_NOTIFY_GRACE_SECONDS=6
+start_at silent VOV_TEST_NOTIFY_GRACE_SECONDS=6
 silent=$pid
 begun=$(now_ms)
 wait_for 20 has_icons 2 || fail "the icons did not dock"
@@ -202,9 +190,9 @@ step "after a sleep, a record within the grace tells nothing, none tells once at
 new_phase
 station wakes-writing "0;0;0;0" "-7170 seconds"  # old 30 s after the start
 station wakes-silent "0;0;0;0" "-7170 seconds"
-start_in wakes-writing VOV_TEST_NOTIFY_GRACE_SECONDS=5
+start_at wakes-writing VOV_TEST_NOTIFY_GRACE_SECONDS=5
 writing=$pid
-start_in wakes-silent VOV_TEST_NOTIFY_GRACE_SECONDS=5
+start_at wakes-silent VOV_TEST_NOTIFY_GRACE_SECONDS=5
 asleep=$pid
 wait_for 20 has_icons 2 || fail "the icons did not dock"
 kill -STOP "$writing" "$asleep"
@@ -228,7 +216,7 @@ monitor=$!
 background+=($monitor)
 wait_for 10 grep -q NameAcquired "$work/monitor.log" || fail "dbus-monitor did not start: $(cat "$work/monitor.log")"
 station no-server "0;1;2;0" "-1 minute"
-start_in no-server
+start_at no-server
 lonely=$pid
 wait_for 20 has_icons 1 || fail "the icon did not dock: $(cat "$work/no-server.out")"
 wait_for 20 grep -q 'member=GetCapabilities' "$work/monitor.log" || fail "vov asked no notification server"
@@ -244,7 +232,7 @@ stop_processes "$lonely"
 
 step "with no session bus at all, the same"
 station no-bus "0;1;2;0" "-1 minute"
-start_in no-bus DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no_such_bus"
+start_at no-bus DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no_such_bus"
 busless=$pid
 wait_for 20 has_icons 1 || fail "the icon did not dock: $(cat "$work/no-bus.out")"
 sleep 1
