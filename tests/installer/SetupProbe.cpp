@@ -13,8 +13,9 @@
 //                                 ended yet; any other file is held open without sharing.
 //                                 Prints Held=FILE once it is, Released=FILE at the end
 //     setup_probe window TITLE    the window TITLE (spaces around it left out) that takes
-//                                 input (a message box rather than the wizard it stops): Window=LEFT,TOP,RIGHT,BOTTOM in
-//                                 screen coordinates, then each control, one a line:
+//                                 input (a message box rather than the wizard it stops):
+//                                 Window=LEFT,TOP,RIGHT,BOTTOM in screen coordinates,
+//                                 then each control, one a line:
 //                                 ID<tab>CLASS<tab>STATE<tab>LEFT,TOP,RIGHT,BOTTOM<tab>TEXT,
 //                                 STATE being visible or hidden, with +checked for a ticked
 //                                 box; line breaks in a text as spaces. Status 1 when no
@@ -214,7 +215,6 @@ int OpenShortcut(const wchar_t* file)
     return FollowNewProcess(target, before);
 }
 
-
 bool EndsWithExe(std::wstring_view file)
 {
     return file.size() > 4 && lstrcmpiW(std::wstring(file.substr(file.size() - 4)).c_str(), L".exe") == 0;
@@ -228,8 +228,8 @@ int Hold(const wchar_t* file, const wchar_t* release)
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring commandLine = std::wstring(L"\"") + file + L"\"";
-        if (!CreateProcessW(file, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                            &startup, &process))
+        if (!CreateProcessW(file, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                            nullptr, &startup, &process))
             return Refused(std::wstring(L"starting ") + file, HRESULT_FROM_WIN32(GetLastError()));
     } else {
         opened = CreateFileW(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -281,8 +281,8 @@ std::wstring Trimmed(std::wstring text)
     return text;
 }
 
-// The visible, enabled top-level window called `title` (spaces around it left out): while a message box is open, the
-// window it belongs to is disabled, and both have the installer's title.
+// The visible, enabled top-level window called `title` (spaces around it left out): while a
+// message box is open, the window it belongs to is disabled, and both have the installer's title.
 HWND WindowTaking(const std::wstring& title)
 {
     struct Search {
@@ -292,7 +292,8 @@ HWND WindowTaking(const std::wstring& title)
     EnumWindows(
         [](HWND window, LPARAM context) -> BOOL {
             auto& wanted = *reinterpret_cast<Search*>(context);
-            if (IsWindowVisible(window) && IsWindowEnabled(window) && Trimmed(TextOf(window)) == wanted.Title) {
+            if (IsWindowVisible(window) && IsWindowEnabled(window) &&
+                Trimmed(TextOf(window)) == wanted.Title) {
                 wanted.Found = window;
                 return FALSE;
             }
@@ -317,8 +318,8 @@ std::vector<HWND> ControlsOf(HWND window)
 
 std::wstring RectText(const RECT& rect)
 {
-    return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L"," + std::to_wstring(rect.right) +
-           L"," + std::to_wstring(rect.bottom);
+    return std::to_wstring(rect.left) + L"," + std::to_wstring(rect.top) + L"," +
+           std::to_wstring(rect.right) + L"," + std::to_wstring(rect.bottom);
 }
 
 bool IsButton(HWND control)
@@ -346,8 +347,9 @@ int PrintWindow(const std::wstring& title)
         std::replace(text.begin(), text.end(), L'\r', L' ');
         std::replace(text.begin(), text.end(), L'\n', L' ');
         GetWindowRect(control, &rect);
-        Write(GetStdHandle(STD_OUTPUT_HANDLE), std::to_wstring(GetDlgCtrlID(control)) + L"\t" + ClassOf(control) +
-                                                   L"\t" + state + L"\t" + RectText(rect) + L"\t" + text + L"\n");
+        Write(GetStdHandle(STD_OUTPUT_HANDLE), std::to_wstring(GetDlgCtrlID(control)) + L"\t" +
+                                                   ClassOf(control) + L"\t" + state + L"\t" + RectText(rect) +
+                                                   L"\t" + text + L"\n");
     }
     return 0;
 }
@@ -362,7 +364,8 @@ int Click(const std::wstring& title, int id)
             if (!IsWindowEnabled(control))
                 return Refused(L"clicking the disabled button " + TextOf(control), E_ACCESSDENIED);
             // Posted, as a click is: the answer may be a message box that waits for the user.
-            PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+            PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(control));
             return 0;
         }
     }
@@ -403,11 +406,13 @@ int PrintValue(const wchar_t* key, const wchar_t* name)
 {
     DWORD type = 0;
     DWORD size = 0;
-    LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, nullptr, &size);
+    LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, nullptr, &size);
     if (status != ERROR_SUCCESS)
         return Refused(std::wstring(L"reading ") + key + L"\\" + name, HRESULT_FROM_WIN32(status));
     std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
-    status = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, data.data(), &size);
+    status = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, data.data(),
+                          &size);
     if (status != ERROR_SUCCESS)
         return Refused(std::wstring(L"reading ") + key + L"\\" + name, HRESULT_FROM_WIN32(status));
     if (type == REG_DWORD) {
@@ -452,9 +457,10 @@ int main()
     else if (mode == L"value" && count == 4)
         status = PrintValue(arguments[2], arguments[3]);
     else
-        Write(GetStdHandle(STD_ERROR_HANDLE), L"usage: setup_probe folders | read LNK | open LNK | follow PROGRAM"
-                                              L" | hold FILE RELEASE | window TITLE | click TITLE ID"
-                                              L" | type TITLE TEXT | tick TITLE TEXT 0|1 | value KEY NAME\n");
+        Write(GetStdHandle(STD_ERROR_HANDLE),
+              L"usage: setup_probe folders | read LNK | open LNK | follow PROGRAM"
+              L" | hold FILE RELEASE | window TITLE | click TITLE ID"
+              L" | type TITLE TEXT | tick TITLE TEXT 0|1 | value KEY NAME\n");
     CoUninitialize();
     LocalFree(arguments);
     return status;

@@ -457,7 +457,7 @@ type_in "$Setup" "$new_station"
 click "$Setup" $Next
 page "$Setup" "n'existe pas. Le créer ?"
 click "$Setup" $Yes
-page "$Setup" "VOV est installé"
+page "$Setup" "Fin de l'installation de VOV"
 shows "$Setup" "$month_log" || fail "the last page does not say which log VOV waits for: $(controls "$Setup")"
 ! shows "$Setup" "Démarrer VOV maintenant" || fail "VOV is offered to start without its log: $(controls "$Setup")"
 wait_for 20 picture_is_sharp || fail "the last page's picture at 100 % is not VOV's, unstretched: see $work/frame.png"
@@ -500,7 +500,7 @@ grep -qF "il ne démarrera pas à l'ouverture de session" <<<"$said" && ! grep -
 click "$Setup" $Ok
 wait_for 30 grep -q '^ExitCode=' "$work/wizard-vov.out" || fail "the running VOV did not end"
 grep -qx 'ExitCode=0' "$work/wizard-vov.out" || fail "the running VOV was not asked to quit: $(cat "$work/wizard-vov.out")"
-page "$Setup" "VOV est installé"
+page "$Setup" "Fin de l'installation de VOV"
 controls "$Setup" | awk -F'\t' '$5 == "Démarrer VOV maintenant" && $3 == "visible+checked"' | grep -q . ||
     fail "VOV is not offered to start, with its log there: $(controls "$Setup")"
 wait_for 20 picture_is_sharp || fail "the last page's picture at 200 % is not VOV's, unstretched: see $work/frame.png"
