@@ -985,8 +985,7 @@ Function LogFolderPageLeave
     ${IfNot} ${FileExists} "$LogFolder\*.*"
         MessageBox MB_YESNO|MB_ICONQUESTION "Le dossier $LogFolder n'existe pas. Le créer ?" IDYES +2
         Abort
-        ClearErrors
-        CreateDirectory $LogFolder
+        Call MakeLogFolder
         ${If} ${Errors}
             MessageBox MB_OK|MB_ICONEXCLAMATION "Impossible de créer le dossier $LogFolder."
             Abort
@@ -1089,6 +1088,24 @@ Function MakeFolders
     Pop $2
     Pop $1
     Exch $0
+FunctionEnd
+
+; Makes $LogFolder and the folders above it that are missing, or, when it cannot be made,
+; none of them: the error flag says so.
+Function MakeLogFolder
+    Push $0
+    Push $LogFolder
+    Call MakeFolders
+    Pop $0
+    ${If} ${Errors}
+        Push $LogFolder
+        Push ""
+        Push $0
+        Push ""
+        Call RemoveInstallation
+        SetErrors
+    ${EndIf}
+    Pop $0
 FunctionEnd
 
 ; Records FOLDER as the outermost folder this installation made, when it is the installation
@@ -1213,10 +1230,8 @@ Section
     ${Loop}
 
     ; The logger's folder, when a silent installation names a new one (the page made it).
-    ClearErrors
-    CreateDirectory $LogFolder
+    Call MakeLogFolder
     ${If} ${Errors}
-    ${OrIfNot} ${FileExists} "$LogFolder\*.*"
         !insertmacro Fail ${Refused} "Impossible de créer le dossier des relevés, $LogFolder."
     ${EndIf}
 

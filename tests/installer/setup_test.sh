@@ -240,6 +240,7 @@ refused=(  # the options, "|" between them
     "/S|/DOSSIER=$(long_path 305)"                            # 305 characters
     "/S|/DOSSIER=$(long_path 224)"                            # 224, one too many
     "/S|/DOSSIER=C:\\Meteo.|/D=C:\\Outils\\VOV"               # a name Windows would change
+    "/S|/DOSSIER=C:\\Nouveau\\Relevés\\AUX"                    # a device's name: cannot be made
     "/S|/DOSSIER=$station|/D=C:/Outils/Barres"                # "/" for "\"
     "/S|/DOSSIER=$station|/D=Outils\\Relatif"                 # not an absolute folder
     "/S|/DOSSIER=$station|/D=C:\\Outils\\..\\VOV"             # not as Windows keeps it
