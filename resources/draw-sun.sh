@@ -3,19 +3,11 @@
 # committed; run this only to change the picture.
 set -euo pipefail
 cd "$(dirname "$0")"
+source ./sun.sh
 for size in 16 32 48 64; do
-    s=$(awk "BEGIN{print $size/16}")
     c=$(awk "BEGIN{print $size/2}")
-    rays=""
-    for i in 0 1 2 3 4 5 6 7; do
-        rays+=$(awk -v c="$c" -v s="$s" -v i="$i" 'BEGIN{
-            a = i * 3.14159265 / 4; r1 = 4.9 * s; r2 = 7.4 * s;
-            printf "line %.2f,%.2f %.2f,%.2f ", c + r1*cos(a), c + r1*sin(a), c + r2*cos(a), c + r2*sin(a) }')
-    done
-    disc=$(awk -v c="$c" -v s="$s" 'BEGIN{ printf "circle %.2f,%.2f %.2f,%.2f", c, c, c + 3.6*s, c }')
-    convert -size "${size}x${size}" xc:none \
-        -stroke '#F5A300' -strokewidth "$(awk "BEGIN{print 1.3*$s}")" -draw "$rays" \
-        -fill '#FFD21F' -stroke '#E08A00' -strokewidth "$(awk "BEGIN{print 0.9*$s}")" -draw "$disc" \
+    sun_options "$c" "$c" "$(awk "BEGIN{print $size/16}")"
+    convert -size "${size}x${size}" xc:none "${sun_options[@]}" \
         -depth 8 -define png:color-type=6 "sun-${size}.png"
 done
 convert sun-16.png sun-32.png sun-48.png sun-64.png vov.ico

@@ -67,10 +67,11 @@ MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11
 # What the Windows build and its tests need besides Qt for Windows (QT_WINDOWS_PACKAGES):
 # MinGW-w64, GoogleTest's sources to build for it, Wine to run the tests, and the fonts
 # the GUI tests draw with on Qt's offscreen platform, as on Linux. nsis: makensis, which
-# makes the installer; xvfb and xdotool: the X server and the keyboard of its test, where
-# VOV answers its first-start prompt under Wine.
+# makes the installer; imagemagick: draws the installer's pictures from the sun, and takes
+# the screenshots its test compares them with; xvfb and xdotool: the X server and the
+# keyboard of that test, where VOV answers its first-start prompt under Wine.
 WINDOWS_PACKAGES=(make cmake g++-mingw-w64-x86-64-posix mingw-w64 googletest wine64
-    fonts-liberation2 fonts-dejavu-core nsis xvfb xdotool)
+    fonts-liberation2 fonts-dejavu-core nsis imagemagick xvfb xdotool)
 
 # The Windows desktop of the end-to-end test and the benchmark under Wine: an X server with
 # a window manager showing Wine's virtual desktop, the mouse and keyboard, screenshots.
