@@ -425,6 +425,18 @@ picture_is_sharp() {
     compare -metric AE -subimage-search "$work/expected.png" "$work/frame.png" null: 2>&1 | grep -q '^0 @'
 }
 
+# keep_picture NAME: when VOV_PICTURES names a folder (scripts/pictures), the wizard's window
+# as it shows now, as NAME.png there, for the guides.
+keep_picture() {
+    [ -n "${VOV_PICTURES:-}" ] || return 0
+    local window
+    window=$(xdotool search --onlyvisible --name "^$Setup" 2>/dev/null | head -n 1)  # X's title ends in a space
+    [ -n "$window" ] || fail "no window of the wizard to picture as $1"
+    sleep 0.5  # painted
+    import -window "$window" "$work/picture.png" && convert "$work/picture.png" -strip "$VOV_PICTURES/$1.png" ||
+        fail "could not picture the wizard as $1"
+}
+
 set_dpi() {
     "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
         fail "could not set $1 dpi"
@@ -441,6 +453,7 @@ wizard=$!
 background+=($wizard)
 page "$Setup" "Dossier d'installation"
 [ "$(field "$Setup")" = "$install_dir" ] || fail "the installation folder shown: $(field "$Setup")"
+keep_picture setup-install-folder
 type_in "$Setup" 'C:\Enregistreur'
 click "$Setup" $Next
 page "$Setup" 'C:\Enregistreur\VOV ?'
@@ -449,6 +462,7 @@ click "$Setup" $Yes
 page "$Setup" "Où le logiciel de votre station météo écrit-il ses relevés ?"
 [ -z "$(field "$Setup")" ] || fail "the logger's folder field starts with $(field "$Setup")"
 shows "$Setup" 'Par exemple C:\Meteo' || fail "no example beside the logger's folder: $(controls "$Setup")"
+keep_picture setup-folder
 type_in "$Setup" "$(long_path 305)"
 click "$Setup" $Next
 page "$Setup" "trop long"
@@ -462,6 +476,7 @@ page "$Setup" "Fin de l'installation de VOV"
 shows "$Setup" "$month_log" || fail "the last page does not say which log VOV waits for: $(controls "$Setup")"
 ! shows "$Setup" "Démarrer VOV maintenant" || fail "VOV is offered to start without its log: $(controls "$Setup")"
 wait_for 20 picture_is_sharp || fail "the last page's picture at 100 % is not VOV's, unstretched: see $work/frame.png"
+keep_picture setup-finish
 click "$Setup" $Next
 wait_for 30 ended $wizard || fail "the wizard did not end"
 wait $wizard || fail "the wizard ended with status $?: $(cat "$work/wizard.out")"
