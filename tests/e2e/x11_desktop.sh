@@ -12,9 +12,11 @@ readonly ScreenWidth ScreenHeight
 
 # start_x_server NAME: an X server of the screen's size, its messages in $work/NAME.log; sets
 # x_display (":N") and x_pid. Its number is the first free one; in a test of its own
-# namespaces (isolated.sh) no other test can reach it.
+# namespaces (isolated.sh) no other test can reach it. -noreset: by default an X server
+# resets when its last client leaves, and drops the connections being set up meanwhile, so
+# that a program starting then finds no display (x_server_test.sh shows it).
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 "${ScreenWidth}x${ScreenHeight}x24" -nolisten tcp 3>"$work/$1.display" \
+    Xvfb -displayfd 3 -screen 0 "${ScreenWidth}x${ScreenHeight}x24" -nolisten tcp -noreset 3>"$work/$1.display" \
         2>"$work/$1.log" &
     x_pid=$!
     background+=($x_pid)
@@ -24,7 +26,8 @@ start_x_server() {
 
 start_window_manager() {  # start_window_manager DISPLAY
     DISPLAY=$1 openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-    background+=($!)
+    openbox_pid=$!
+    background+=($openbox_pid)
     DISPLAY=$1 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start on $1"
 }
 
@@ -59,7 +62,8 @@ start_tray() {  # sets tray_pid and panel
     tray_pid=$!
     background+=($tray_pid)
     wait_for 20 xdotool search --name '^panel$' ||
-        fail "trayer did not start: $(cat "$work/trayer.log"); $(x_server_state)"
+        fail "trayer did not start: $(cat "$work/trayer.log"); $(x_server_state);" \
+            "openbox $(alive "$openbox_pid" && echo running || echo ended): $(tail -n 5 "$work/openbox.log")"
     panel=$(xdotool search --name '^panel$' | head -n 1)
 }
 

@@ -152,7 +152,7 @@ vov_runs_in_tray() { wait_for 30 xdotool search --onlyvisible --name '^Wine Syst
 
 # ---------------------------------------------------------------------------------------
 step "a fresh Wine prefix on an X server of its own"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 background+=($!)
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(head -n 1 "$work/display")

@@ -21,7 +21,7 @@ wineserver=$(dirname "$wine")/wineserver
 # tests; Wine's debugger off, so that a crash ends the program with the exception's status
 # (run-under-wine tells why).
 start_wine_desktop() {
-    Xvfb -displayfd 3 -screen 0 "${DesktopWidth}x${DesktopHeight}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${DesktopWidth}x${DesktopHeight}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     background+=($!)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=:$(head -n 1 "$work/display")
