@@ -442,16 +442,20 @@ set_dpi() {
         fail "could not set $1 dpi"
 }
 
+start_wizard() {  # the setup as a user starts it, up to its first page; sets wizard
+    "$wine" "$setup" >"$work/wizard.out" 2>&1 &
+    wizard=$!
+    background+=($wizard)
+    page "$Setup" "Dossier d'installation"
+}
+
 month_log=VOV_$(date +%Y-%m).txt
 new_station='C:\Nouvelle station'
 new_station_dir=$drive_c/Nouvelle\ station
 
 step "the wizard at 100 %: a folder of VOV's own in the logger's program folder, a new logger's folder, no start without a log"
 set_dpi 96
-"$wine" "$setup" >"$work/wizard.out" 2>&1 &
-wizard=$!
-background+=($wizard)
-page "$Setup" "Dossier d'installation"
+start_wizard
 [ "$(field "$Setup")" = "$install_dir" ] || fail "the installation folder shown: $(field "$Setup")"
 keep_picture setup-install-folder
 type_in "$Setup" 'C:\Enregistreur'
@@ -499,10 +503,7 @@ probe_in_background wizard-vov open "$programs\\VOV.lnk"
 wait_for 30 grep -q '^Started=' "$work/wizard-vov.out" || fail "VOV did not start: $(cat "$work/wizard-vov.out")"
 vov_runs_in_tray || fail "VOV does not run"
 set_dpi 192
-"$wine" "$setup" >"$work/wizard.out" 2>&1 &
-wizard=$!
-background+=($wizard)
-page "$Setup" "Dossier d'installation"
+start_wizard
 [ "$(field "$Setup")" = "$wizard_dir" ] || fail "the earlier installation's folder shown: $(field "$Setup")"
 click "$Setup" $Next
 page "$Setup" "Où le logiciel de votre station météo écrit-il ses relevés ?"
