@@ -21,7 +21,7 @@ QString PathText(const std::filesystem::path& path)
 
 }  // namespace
 
-StationWatch::StationWatch(WatchServices services, std::string stationId, Notifier& notifier, QObject* parent)
+StationWatch::StationWatch(WatchServices services, std::string stationId, Notifier* notifier, QObject* parent)
     : QObject(parent), Services(std::move(services)), StationId(std::move(stationId)), Notices(notifier),
       Rules(Services.Now(), Services.Grace)
 {
@@ -40,9 +40,17 @@ void StationWatch::Look() noexcept
     try {
         const std::optional<LogTail> tail = ReadTail();
         const Moment now = Services.Now();
-        for (const Alert& alert : Rules.Look(now, tail))
-            Notices.Notify(alert);
+        const std::vector<Alert> alerts = Rules.Look(now, tail);
+        if (Notices)
+            for (const Alert& alert : alerts)
+                Notices->Notify(alert);
         Plan(now);
+        const bool changed = tail.has_value() != Seen.has_value() ||
+                             (tail && (tail->File != Seen->File || tail->Size != Seen->Size ||
+                                       tail->LastWrite != Seen->LastWrite || tail->LastRecord != Seen->LastRecord));
+        Seen = tail;
+        if (changed)
+            emit LogChanged();
     } catch (...) {
         // Nothing of a check in the background may reach the user as an error.
     }

@@ -34,10 +34,15 @@ class StationWatch final : public QObject {
     Q_OBJECT
 
 public:
-    StationWatch(WatchServices services, std::string stationId, Notifier& notifier, QObject* parent = nullptr);
+    StationWatch(WatchServices services, std::string stationId, Notifier* notifier, QObject* parent = nullptr);
 
     // Reads the log's end now and tells what there is to tell.
     void Look() noexcept;
+
+signals:
+    // A look found the log changed: records added, another log (a new month's), or it
+    // appeared or went away.
+    void LogChanged();
 
 private:
     std::optional<LogTail> ReadTail();
@@ -46,11 +51,12 @@ private:
 
     WatchServices Services;
     std::string StationId;
-    Notifier& Notices;
+    Notifier* Notices;  // none: the watch only follows the log
     AlertRules Rules;
     QFileSystemWatcher Watcher;
     QTimer Timer;
     QString WatchedLog;
+    std::optional<LogTail> Seen;  // at the last look
 };
 
 // The grace after a start or a wake-up, from VOV_TEST_NOTIFY_GRACE_SECONDS when the
