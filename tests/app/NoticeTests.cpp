@@ -24,10 +24,17 @@ using namespace std::chrono_literals;
 
 class FakeNotifier final : public vov::Notifier {
 public:
-    void Notify(const vov::Alert& alert) override { Told.push_back(alert.Title + " / " + alert.Text); }
+    void Notify(const std::vector<vov::Alert>& alerts) override
+    {
+        for (const vov::Alert& alert : alerts) {
+            Told.push_back(alert.Title + " / " + alert.Text);
+            Stations.push_back(alert.Station);
+        }
+    }
     void Click() { emit Clicked(); }
 
     std::vector<std::string> Told;
+    std::vector<std::string> Stations;
 };
 
 const std::string BatteryLow1 = "Pile faible / \u00C9metteur 1";
