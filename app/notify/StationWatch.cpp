@@ -75,8 +75,10 @@ StationWatch::StationWatch(WatchServices services, std::string stationId, Notifi
     connect(&Timer, &QTimer::timeout, this, &StationWatch::TimerDue);
     // Files the logger makes or replaces show in the folder; records added, in the log.
     Watcher.addPath(PathText(Services.Folder));
-    connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
-    connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    if (Services.ListenToReports) {
+        connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
+        connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    }
     Look(true);
 }
 
@@ -199,7 +201,7 @@ void StationWatch::Plan(Moment now)
         next = Earliest(next, Tail->LastWrite + StaleAfter + std::chrono::seconds{1});
     // A stop told ends with a record, which a share may never report.
     if (Rules.StopTold() || ChangesUnreported)
-        next = Earliest(next, now.Wall + Recheck);
+        next = Earliest(next, now.Wall + Services.Recheck);
     if (!next) {
         Timer.stop();
         return;
