@@ -97,8 +97,9 @@ void StationWatch::ChangeReported() noexcept
     ++ReportsSinceRead;
     bool read = true;
     try {
-        // Loggers rewrite other files of the folder every few seconds: those cost this.
-        read = NeedsReading(StampsNow());
+        // Loggers rewrite other files of the folder every few seconds: those cost this. A
+        // log replaced leaves the watch once its old file is gone: watched again, and read.
+        read = NeedsReading(StampsNow()) || (!WatchedLog.isEmpty() && !Watcher.files().contains(WatchedLog));
     } catch (...) {
     }
     if (read)
@@ -129,7 +130,7 @@ void StationWatch::Look(bool read) noexcept
             ReadStamps = StampsNow();
             ReportsSinceRead = 0;
             std::optional<LogTail> tail = ReadTail();
-            changed = ReadOnce && Differ(Tail, tail);
+            changed = Differ(Tail, tail);  // the first too: the window read before the watch began
             Tail = std::move(tail);
             ReadOnce = true;
         }
