@@ -219,8 +219,12 @@ void StationWatch::KeepStopTold()
     const std::optional<std::string> told = Rules.StopTold();
     if (told == StopKept)
         return;
-    ToldStopFile(Services.ToldStop).Save(told);
-    StopKept = told;
+    try {
+        ToldStopFile(Services.ToldStop).Save(told);
+        StopKept = told;
+    } catch (...) {
+        // A state folder that cannot be written: tried again at the next look.
+    }
 }
 
 std::chrono::seconds GraceForThisRun()
