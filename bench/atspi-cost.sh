@@ -3,7 +3,8 @@
 # without the check before Qt's AT-SPI bridge) run side by side on a real desktop (Xvfb,
 # openbox, trayer) with the accessibility bus of at-spi2-core, their windows shown; a client on
 # that bus (bench/atspi_calls.py, as a screen reader) calls GetChildAtIndex on each one's table,
-# round after round, the two in turn. Per call: the program's processor time, and the round trip.
+# the two taking turns every 100 calls. Per call: the program's processor time, and the round
+# trip.
 # usage: atspi-cost.sh VOV VOV_UNGUARDED VOV_SAMPLE_LOG
 set -uo pipefail
 
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 guarded=$(realpath "$1")
 unguarded=$(realpath "$2")
 sample_log=$(realpath "$3")
-readonly Rounds=7 Calls=3000
+readonly Rounds=30 Calls=1000
 work=$(mktemp -d)
 declare -a background=()
 
@@ -99,22 +100,27 @@ for pid in "$guarded_pid" "$unguarded_pid"; do
     kill -0 "$pid" 2>/dev/null || fail "a program ended during the calls"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-figure() { awk -v name="$1" -v column="$2" '$1 == name { print $column }' "$work/calls" | median; }
-range() {
-    awk -v name="$1" -v column="$2" '$1 == name { v = $column + 0; if (n++ == 0 || v < lo) lo = v; if (v > hi) hi = v }
-        END { printf "%.0f-%.0f", lo, hi }' "$work/calls"
+# Each program's median over the rounds (lowest-highest round), and the median of the rounds'
+# ratios.
+report() {  # report WHAT COLUMN TARGET
+    awk -v what="$1" -v column="$2" -v target="$3" '
+        function median(v, n,   i, j, x) {  # sorts v[1..n] in place
+            for (i = 2; i <= n; i++) {
+                x = v[i]
+                for (j = i - 1; j > 0 && v[j] > x; j--) v[j + 1] = v[j]
+                v[j + 1] = x
+            }
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        }
+        $1 == "vov" { guarded[$2] = $column } $1 == "vov-unguarded" { unguarded[$2] = $column }
+        END {
+            for (round in guarded) { n++; g[n] = guarded[round]; u[n] = unguarded[round]; r[n] = g[n] / u[n] }
+            gm = median(g, n); um = median(u, n); ratio = median(r, n)
+            verdict = target == "none" ? "" : sprintf("<= %.2f %s", target, ratio <= target ? "met" : "MISSED")
+            printf "%-40s %5.0f µs (%4.0f-%4.0f) %5.0f µs (%4.0f-%4.0f) %6.2f  %s\n", what, um, u[1], u[n], gm, g[1], g[n],
+                ratio, verdict
+        }' "$work/calls"
 }
-printf '%-44s %14s %14s %6s  %s\n' "per GetChildAtIndex call (median of $Rounds rounds of $Calls)" \
-    "vov-unguarded" "vov" "ratio" "target"
-row() {  # row WHAT COLUMN TARGET
-    awk -v what="$1" -v u="$(figure vov-unguarded "$2")" -v g="$(figure vov "$2")" -v t="$3" \
-        -v ur="$(range vov-unguarded "$2")" -v gr="$(range vov "$2")" 'BEGIN {
-        r = g / u
-        verdict = t == "none" ? "" : sprintf("<= %.2f %s", t, (r <= t ? "met" : "MISSED"))
-        printf "%-44s %8.0f µs %8.0f µs %6.2f  %s\n", what, u, g, r, verdict
-        printf "%-44s %11s µs %11s µs\n", "  lowest-highest round", ur, gr
-    }'
-}
-row "VOV's processor time (all its threads)" 3 1.2
-row "round trip, this client's time included" 4 none
+printf '%-40s %-22s %-22s %6s  %s\n' "per GetChildAtIndex, $Rounds rounds of $Calls" vov-unguarded vov ratio target
+report "VOV's processor time (all its threads)" 3 1.2
+report "round trip, this client's time included" 4 none

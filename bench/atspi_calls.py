@@ -4,9 +4,9 @@ and measures what each call costs.
 
 usage: atspi_calls.py ROUNDS CALLS NAME=PID...
 
-Finds the table of the window of each program PID (the window shown), then, ROUNDS times, for
-each program in turn, makes CALLS calls of Accessible.GetChildAtIndex on its table (indices 0
-to 9 in turn) and prints one line per program and round:
+Finds the table of the window of each program PID (the window shown), then, ROUNDS times,
+makes CALLS calls of Accessible.GetChildAtIndex on each one's table (indices 0 to 9 in turn),
+the programs taking turns every 100 calls, and prints one line per program and round:
 
     NAME ROUND CPU_US ROUND_TRIP_US
 
@@ -24,6 +24,7 @@ from gi.repository import Gio, GLib
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 WARM_UP = 200
+BATCH = 100
 
 
 def table_of(pid):
@@ -85,15 +86,20 @@ def main():
     for name, pid, destination, path in programs:
         for index in range(WARM_UP):
             call(destination, path, index % 10)
+    # The programs take turns every BATCH calls, so that the machine's other work weighs on
+    # each alike; a program waiting for its turn takes no processor time.
     for round_ in range(rounds):
-        for name, pid, destination, path in programs:
-            cpu = processor_ns(pid)
-            start = time.perf_counter()
-            for index in range(calls):
-                call(destination, path, index % 10)
-            elapsed = time.perf_counter() - start
-            cpu = processor_ns(pid) - cpu
-            print(f"{name} {round_ + 1} {cpu / calls / 1000:.1f} {elapsed / calls * 1e6:.1f}", flush=True)
+        cpu = [processor_ns(pid) for name, pid, destination, path in programs]
+        elapsed = [0.0] * len(programs)
+        for batch in range(calls // BATCH):
+            for which, (name, pid, destination, path) in enumerate(programs):
+                start = time.perf_counter()
+                for index in range(BATCH):
+                    call(destination, path, index % 10)
+                elapsed[which] += time.perf_counter() - start
+        for which, (name, pid, destination, path) in enumerate(programs):
+            used = processor_ns(pid) - cpu[which]
+            print(f"{name} {round_ + 1} {used / calls / 1000:.1f} {elapsed[which] / calls * 1e6:.1f}", flush=True)
 
 
 if __name__ == "__main__":
