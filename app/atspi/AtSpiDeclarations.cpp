@@ -10,8 +10,6 @@ namespace {
 // write an object's own data into its introspection.
 constexpr qsizetype MostTextsKept = 32;
 
-}  // namespace
-
 Declarations ReadDeclarations(const QString& introspection)
 {
     Declarations interfaces;
@@ -40,6 +38,8 @@ Declarations ReadDeclarations(const QString& introspection)
     }
     return interfaces;
 }
+
+}  // namespace
 
 const Declarations& DeclarationCache::For(const QString& introspection)
 {

@@ -14,16 +14,14 @@ struct DeclaredInterface {
 // What an accessible object declares of itself, by interface name.
 using Declarations = QHash<QString, DeclaredInterface>;
 
-// Reads introspection data: <interface> elements, as Qt's AT-SPI bridge gives them.
-Declarations ReadDeclarations(const QString& introspection);
-
-// The declarations of each introspection text met so far, each text read once. Qt's bridge
-// writes an object's introspection from its kind alone (its interfaces, and whether it is
-// the application), so a handful of texts serve every object. Kept by the whole text: an
-// object gets what it declares now, whatever its path named before.
+// The declarations of each introspection text met so far (<interface> elements, as Qt's
+// AT-SPI bridge gives them), each text read once. Qt's bridge writes an object's
+// introspection from its kind alone (its interfaces, and whether it is the application), so
+// a handful of texts serve every object. Kept by the whole text: an object gets what it
+// declares now, whatever its path named before.
 class DeclarationCache final {
 public:
-    // Valid until the next call.
+    // The declarations of that text, valid until the next call.
     const Declarations& For(const QString& introspection);
 
     int Reads() const { return Reads_; }  // how many texts were read so far
