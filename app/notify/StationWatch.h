@@ -42,11 +42,11 @@ struct WatchServices {
 };
 
 // Watches the station's log in the background and has the notifier tell the user what
-// AlertRules finds. Sleeps until the system says the log or its folder changed, the
-// computer woke up or its clock was set, or until the one timer it keeps at the next
-// deadline. A change reported costs a look at the log's name, size and time; the log's
-// end is read only when they changed. A log that cannot be read is no record, never an
-// error shown.
+// AlertRules finds. Sleeps until the system says the log changed (or its folder, while the
+// month's log is awaited), the computer woke up or its clock was set, or until the one
+// timer it keeps at the next deadline. A change reported costs a look at the log's name,
+// size and time; the log's end is read only when they changed. A log that cannot be read
+// is no record, never an error shown.
 class StationWatch final : public QObject {
     Q_OBJECT
 
@@ -78,7 +78,9 @@ private:
     LogStamps StampsNow() const;
     bool NeedsReading(const LogStamps& stamps) const;
     std::optional<LogTail> ReadTail();
-    void Watch(const std::filesystem::path& log);
+    void Watch(const std::filesystem::path& log, const FileStamp& stamp);
+    void FollowFolder();
+    std::optional<FileTime> NextMonthAhead() const;
     void Plan(Moment now);
     void KeepStopTold();
 
@@ -89,6 +91,7 @@ private:
     QFileSystemWatcher Watcher;
     QTimer Timer;
     QString WatchedLog;
+    FileStamp WatchedStamp;
 
     // What the last read found, and what the system said of the logs just before.
     bool ReadOnce = false;
