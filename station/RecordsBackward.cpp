@@ -57,9 +57,13 @@ std::optional<std::string> RecordsBackward::Previous()
                 RecordsEnd_ = Start + lf + 1;
                 Pending.resize(lf);
                 FoundEnd = true;
-            } else if (Pending.size() > LongestLine || !ReadBlock()) {
-                Done = true;
-                ReachedStart_ = Pending.size() <= LongestLine && Start == From;
+            } else {
+                // Never given, so never kept, however long.
+                Pending.clear();
+                if (!ReadBlock()) {
+                    Done = true;
+                    ReachedStart_ = Start == From;
+                }
             }
             continue;
         }

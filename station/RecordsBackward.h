@@ -17,8 +17,9 @@ namespace vov {
 class RecordsBackward final {
 public:
     // The records of the text that starts at `from`, looked for no further back than `limit`
-    // bytes from the end; a line that starts before that, or that is longer than
-    // `longestLine`, is not whole there and ends the records.
+    // bytes from the end; a line that starts before that, or a record longer than
+    // `longestLine`, is not whole there and ends the records. The line being written at the
+    // end is passed over whatever its length.
     RecordsBackward(const ReadableFile& file, std::uint64_t from, std::uint64_t limit,
                     std::size_t longestLine, std::size_t blockSize = DefaultReadBlock);
 
