@@ -72,8 +72,8 @@ them, one line each, Name=value, in this order:
 Day is the date as logged; temperature and rain are as logged, humidity,
 pressure and wind speed rounded as the window shows them; times as 06h10,
 the first one when a value is reached more than once. A value that no record
-of the day has as a number is empty, and so is its time. On the first day of
-a month, the previous month's log counts too.
+of the day has as a number is empty, and so is its time. While the month's
+log has no record yet, the day is the previous month's last.
 
 Exit status:
   0  the readings were printed
