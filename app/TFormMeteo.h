@@ -52,6 +52,11 @@ public:
     void MenuShowClick();
     void MenuQuitClick();
 
+    // The station's log changed, or the readings it holds just turned old: a shown window
+    // follows it. Nothing is read while the window is hidden, and a reading that fails
+    // shows no error (the user's own refresh does) and leaves the readings as they were.
+    void LogChanged();
+
     TReadingGrid* ReadingGrid = nullptr;
     TTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
@@ -71,6 +76,7 @@ private:
     void HandleClick();
     void ShowIfNoTray();
     void LoadLog();
+    void FollowLog();
     void ReadingsRead();
 
     FormServices Services;

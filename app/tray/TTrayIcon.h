@@ -43,8 +43,8 @@ public:
     bool IsShown() const;
 
     // A message from the icon (a balloon, Windows' and macOS' notifications), where a tray
-    // shows the icon; nothing elsewhere.
-    void ShowMessage(const QString& title, const QString& text);
+    // shows the icon; nothing elsewhere. Whether it was shown.
+    bool ShowMessage(const QString& title, const QString& text);
 
     // The Qt icon, once a tray was there; null before.
     QSystemTrayIcon* PlatformIcon() const { return Platform; }
