@@ -154,16 +154,17 @@ new_log() {
         >"$1/VOV_$(date +%Y-%m).txt"
 }
 
-# day_log FOLDER COUNT MINUTES: this month's log of COUNT records MINUTES apart up to the
-# current minute, stamped as loggers write them ("15/12/2026 14:30"): the station 123456, its
-# wind 17 columns after its humidity, rain 24 after, the barometer 25 after; the temperature
-# a wave between 2 and 18 degrees, the humidity its mirror.
+# day_log FOLDER COUNT MINUTES [LAST]: this month's log of COUNT records MINUTES apart up to
+# the current minute (or LAST, "2026-12-15 14:30"), stamped as loggers write them
+# ("15/12/2026 14:30"): the station 123456, its wind 17 columns after its humidity, rain 24
+# after, the barometer 25 after; the temperature a wave between 2 and 18 degrees, the
+# humidity its mirror.
 day_log() {
-    local folder=$1 count=$2 step=$3 i minutes stamp
+    local folder=$1 count=$2 step=$3 last=${4:-now} i minutes stamp
     new_log "$folder"
     for ((i = count - 1; i >= 0; i--)); do
         minutes=$((i * step))
-        stamp=$(date -d "-$minutes minutes" '+%d/%m/%Y %H:%M')
+        stamp=$(date -d "$last $minutes minutes ago" '+%d/%m/%Y %H:%M')
         day_record "$folder" "$stamp" "$(awk -v m="$minutes" 'BEGIN { printf "%.1f", 10 + 8 * sin(m / 229.0) }')"
     done
 }
