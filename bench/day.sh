@@ -87,17 +87,20 @@ popup_menu() {
         xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && { echo "$id"; return; }
     done
 }
+docked() { [ -n "$(docked_icon)" ]; }
+undocked() { [ -z "$(docked_icon)" ]; }
+has_menu() { [ -n "$(popup_menu)" ]; }
 launch() {  # launch FOLDER: vov started there and docked; sets pid and icon
     (cd "$1" && exec "$vov") >/dev/null 2>&1 &
     pid=$!
-    wait_for 20 test -n "$(docked_icon)" || fail "vov did not dock"
+    wait_for 20 docked || fail "vov did not dock"
     icon=$(docked_icon)
     sleep 1
 }
 stop() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    wait_for 10 test -z "$(docked_icon)"
+    wait_for 10 undocked
 }
 # painted X Y COMMAND...: runs COMMAND (a click) and prints the milliseconds until the screen
 # at X,Y changed.
@@ -121,7 +124,7 @@ for ((round = 0; round < Rounds; ++round)); do
         launch "$work/$log"
         mains[$log]+="$(painted $MainX $MainY xdotool mousemove --window "$icon" 8 8 click 1) "
         xdotool mousemove --window "$icon" 8 8 click 3
-        wait_for 10 test -n "$(popup_menu)" || fail "no menu"
+        wait_for 10 has_menu || fail "no menu"
         menu=$(popup_menu)
         read -r width height < <(xwininfo -id "$menu" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
         xdotool mousemove --window "$menu" $((width / 2)) $((height / 2))  # "Journée", the middle one of three
