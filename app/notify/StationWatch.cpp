@@ -75,8 +75,10 @@ StationWatch::StationWatch(WatchServices services, std::string stationId, Notifi
     connect(&Timer, &QTimer::timeout, this, &StationWatch::TimerDue);
     // Files the logger makes or replaces show in the folder; records added, in the log.
     Watcher.addPath(PathText(Services.Folder));
-    connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
-    connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    if (Services.ListenToReports) {
+        connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
+        connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    }
     Look(true);
 }
 
@@ -95,8 +97,9 @@ void StationWatch::ChangeReported() noexcept
     ++ReportsSinceRead;
     bool read = true;
     try {
-        // Loggers rewrite other files of the folder every few seconds: those cost this.
-        read = NeedsReading(StampsNow());
+        // Loggers rewrite other files of the folder every few seconds: those cost this. A
+        // log replaced leaves the watch once its old file is gone: watched again, and read.
+        read = NeedsReading(StampsNow()) || (!WatchedLog.isEmpty() && !Watcher.files().contains(WatchedLog));
     } catch (...) {
     }
     if (read)
@@ -127,7 +130,7 @@ void StationWatch::Look(bool read) noexcept
             ReadStamps = StampsNow();
             ReportsSinceRead = 0;
             std::optional<LogTail> tail = ReadTail();
-            changed = ReadOnce && Differ(Tail, tail);
+            changed = Differ(Tail, tail);  // the first too: the window read before the watch began
             Tail = std::move(tail);
             ReadOnce = true;
         }
@@ -199,7 +202,7 @@ void StationWatch::Plan(Moment now)
         next = Earliest(next, Tail->LastWrite + StaleAfter + std::chrono::seconds{1});
     // A stop told ends with a record, which a share may never report.
     if (Rules.StopTold() || ChangesUnreported)
-        next = Earliest(next, now.Wall + Recheck);
+        next = Earliest(next, now.Wall + Services.Recheck);
     if (!next) {
         Timer.stop();
         return;
@@ -216,8 +219,12 @@ void StationWatch::KeepStopTold()
     const std::optional<std::string> told = Rules.StopTold();
     if (told == StopKept)
         return;
-    ToldStopFile(Services.ToldStop).Save(told);
-    StopKept = told;
+    try {
+        ToldStopFile(Services.ToldStop).Save(told);
+        StopKept = told;
+    } catch (...) {
+        // A state folder that cannot be written: tried again at the next look.
+    }
 }
 
 std::chrono::seconds GraceForThisRun()

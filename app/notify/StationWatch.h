@@ -18,6 +18,10 @@ namespace vov {
 class Notifier;
 
 // What the watch needs from outside; tests hand it fakes.
+// While the logger is said to have stopped, or the system does not report the log's
+// changes, the log is looked at this often though nothing was reported.
+inline constexpr std::chrono::minutes RecheckEvery{1};
+
 struct WatchServices {
     std::filesystem::path Folder;  // where the logs are
     std::function<std::chrono::year_month_day()> Today;
@@ -32,11 +36,10 @@ struct WatchServices {
     std::optional<bool> ChangesReported;
     // Where a stop told outlives this run (ToldStopFile); empty: it does not.
     std::filesystem::path ToldStop;
+    std::chrono::milliseconds Recheck = RecheckEvery;
+    // Tests: false stands for a share whose changes no report tells.
+    bool ListenToReports = true;
 };
-
-// While the logger is said to have stopped, or the system does not report the log's
-// changes, the log is looked at this often though nothing was reported.
-inline constexpr std::chrono::minutes Recheck{1};
 
 // Watches the station's log in the background and has the notifier tell the user what
 // AlertRules finds. Sleeps until the system says the log or its folder changed, the

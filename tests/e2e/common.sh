@@ -15,6 +15,8 @@ begin_test() {
     shots=$2
     mkdir -p "$shots"
     work=$(mktemp -d)
+    # What vov keeps for its user between runs stays in the test's folder.
+    export XDG_STATE_HOME=$work/state
     background=()
     started=()
     trap end_test EXIT
@@ -143,14 +145,15 @@ squares_mismatch() {
     done
 }
 
-# new_log FOLDER: this month's log with its three header lines and no record yet: the
-# station 123456, the barometer 25 columns after its humidity, two transmitters.
+# new_log FOLDER [TRANSMITTERS]: this month's log with its three header lines and no record
+# yet: the station 123456, the barometer 25 columns after its humidity, two transmitters
+# (or as many as given).
 new_log() {
     mkdir -p "$1"
     printf '%s\r\n%s\r\n%s\r\n' \
         "Date;Temp;123456 Hum$(printf ';%.0s' $(seq 25))BARO;Trend" \
         "units" \
-        "$(printf ';%.0s' $(seq 29))recep;trans;recep;trans" \
+        "$(printf ';%.0s' $(seq 29))$(printf 'recep;trans;%.0s' $(seq "${2:-2}") | sed 's/;$//')" \
         >"$1/VOV_$(date +%Y-%m).txt"
 }
 
