@@ -18,6 +18,7 @@ class QMenu;
 namespace vov {
 
 class ErrorBoundary;
+class TDayWindow;
 class TReadingGrid;
 class TTrayIcon;
 class TrayAvailability;
@@ -51,6 +52,8 @@ public:
     void TrayIconClick();
     void MenuShowClick();
     void MenuQuitClick();
+    // "Journée", also a click in the window or J: the day window, read afresh.
+    void MenuDayClick();
 
     // The station's log changed, or the readings it holds just turned old: a shown window
     // follows it. Nothing is read while the window is hidden, and a reading that fails
@@ -61,6 +64,7 @@ public:
     TTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
     QAction* MenuShow = nullptr;
+    QAction* MenuDay = nullptr;
     QAction* MenuQuit = nullptr;
     std::string StationId;
     StationReadings Readings;
@@ -71,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose: hide, never close
     // Escape closes the window, as its title bar's button does.
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void HandleClick();
@@ -80,6 +85,8 @@ private:
     void ReadingsRead();
 
     FormServices Services;
+    // Made when "Journée" is first chosen: nothing of the day is read or built before.
+    std::unique_ptr<TDayWindow> DayWindow;
     FileTime LogLastWrite;
 };
 
