@@ -124,12 +124,8 @@ void TDayPanel::paintEvent(QPaintEvent* /*event*/)
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
 
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
     painter.setPen(Qt::black);
     painter.drawText(QPoint(Margin, metrics.ascent() + 1), QString::fromUtf8(DayLabel(Row_)));
-    painter.setFont(font());
 
     const DayExtremes extremes = Day ? Day->Extremes : DayExtremes{};
     const QString low = QString::fromUtf8(LowText(extremes, Row_));
@@ -202,14 +198,16 @@ void TDayPanel::DrawLine(QPainter& painter) const
     // The line, broken where the records stop or hold no number.
     painter.save();
     painter.setClipRect(area.adjusted(1, 1, -1, -1));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(LineColour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // One whole pixel at 100 %, drawn by the rasteriser's own path for thin lines (no
+    // stroking: the day window stays light beside the main one) and not smoothed, which
+    // would spread it over two pale rows; two smoothed pixels at 200 %.
+    painter.setRenderHint(QPainter::Antialiasing, devicePixelRatioF() > 1);
+    painter.setPen(QPen(LineColour, 1.0));
     const std::size_t q = static_cast<std::size_t>(quantity);
     for (const DayRun& run : Lines->Runs[q]) {
         if (run.First == run.Last) {
-            const DayPoint& point = Day->Points[run.First];
-            painter.setBrush(LineColour);
-            painter.drawEllipse(plot.At(point.At, point.Values[q]), 1.2, 1.2);
+            const QPointF point = plot.At(Day->Points[run.First].At, Day->Points[run.First].Values[q]);
+            painter.fillRect(QRectF(point - QPointF(1, 1), QSizeF(2, 2)), LineColour);
             continue;
         }
         QPolygonF polyline;

@@ -17,8 +17,8 @@ namespace vov {
 namespace {
 
 // At 96 dots per inch; the rows use whatever room the user gives them.
-constexpr int Width = 420;
-constexpr int Height = 460;
+constexpr int Width = 380;
+constexpr int Height = 400;
 
 QString ClockOf(RecordStamp stamp)
 {

@@ -37,14 +37,14 @@ choose_journee
 wait_for 20 visible_window "$Title" || fail "Journée showed no window: $(cat "$station/vov.out")"
 day=$(visible_window "$Title")
 read -r x y width height < <(frame_and_client "$day")
-[ "$width x $height" = "420 x 460" ] || fail "day window's client area $width x $height, expected 420 x 460"
+[ "$width x $height" = "380 x 400" ] || fail "day window's client area $width x $height, expected 380 x 400"
 ((x + width <= ScreenWidth - 15 + 10 && x + width >= ScreenWidth - 15 - 10)) ||
     fail "day window at x $x, width $width: not at the screen's right edge"
 ((y > 92)) || fail "day window at y $y, over VOV's window"
 [ -z "$(visible_window '^VOV$')" ] || fail "Journée showed VOV's window too"
 day_shot day-window
 # The four drawings' white, and lines and text.
-(($(white_pixels "$shots/day-window.png") > 40000)) || fail "the day window holds no drawing"
+(($(white_pixels "$shots/day-window.png") > 30000)) || fail "the day window holds no drawing"
 (($(dark_pixels "$shots/day-window.png") > 1000)) || fail "the day window drew next to nothing"
 
 step "a record appended while it is shown moves its line and makes a new high"
