@@ -1,7 +1,6 @@
 #include "ToldStopFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <system_error>
 
 #include <QCryptographicHash>
@@ -9,6 +8,8 @@
 #include <QStandardPaths>
 
 #include "AtomicWrite.h"
+#include "FileStamp.h"
+#include "ReadOnlyFile.h"
 #include "StationError.h"
 #include "StationKey.h"
 
@@ -19,7 +20,7 @@ namespace {
 const std::string Heading = "VOV: stop told at record\n";
 
 // A record is a line of the log; a file much longer is not one of ours.
-constexpr std::streamsize LongestFile = 1024 * 1024;
+constexpr std::uint64_t LongestFile = 1024 * 1024;
 
 QString StateFolder()
 {
@@ -36,12 +37,21 @@ QString StateFolder()
 
 std::optional<std::string> ToldStopFile::Load() const
 {
-    std::ifstream in(File, std::ios::binary);
-    if (!in)
+    // The station library's reader: no stream library to load at every start; and nothing
+    // kept, the usual case, is no exception either.
+    if (!StampOf(File).Exists)
         return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(LongestFile), '\0');
-    in.read(bytes.data(), LongestFile);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes;
+    try {
+        ReadOnlyFile file(File);
+        if (file.Size() > LongestFile)
+            return std::nullopt;
+        bytes.resize(static_cast<std::size_t>(file.Size()));
+        bytes.resize(file.ReadAt(0, bytes));
+        file.Close();
+    } catch (const StationError&) {
+        return std::nullopt;  // none kept, or not readable
+    }
     if (!bytes.starts_with(Heading) || !bytes.ends_with('\n'))
         return std::nullopt;
     std::string record = bytes.substr(Heading.size(), bytes.size() - Heading.size() - 1);
