@@ -83,6 +83,7 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
     watched.Folder = services.Folder;
     watched.Today = services.Today;
     watched.Grace = notices.Grace;
+    watched.Recheck = notices.Recheck;
     std::unique_ptr<TFormMeteo> form;
     const StationHeld station(channel, app, form);
     try {

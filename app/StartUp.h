@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "AlertRules.h"
+#include "StationWatch.h"
 #include "ErrorDialog.h"
 #include "TFormMeteo.h"
 
@@ -21,6 +22,7 @@ class VovApplication;
 struct NoticeServices {
     std::function<std::unique_ptr<Notifier>(TTrayIcon&)> Notices;
     std::chrono::seconds Grace = LoggerGrace;
+    std::chrono::milliseconds Recheck = RecheckEvery;
     // Where a stop told outlives the run (ToldStopPath); empty: it does not.
     std::function<std::filesystem::path(const std::string& stationId)> ToldStop;
     // Whether to listen to the system for wake-ups and clock changes (ClockChanges).

@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     vov::NoticeServices notices;
     notices.Notices = vov::DesktopNotifier;
     notices.Grace = vov::GraceForThisRun();
+    notices.Recheck = vov::RecheckForThisRun();
     notices.ToldStop = [](const std::string& stationId) { return vov::ToldStopPath(".", stationId); };
     notices.ClockChanges = true;
     return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, station.Channel.get(), std::move(notices));

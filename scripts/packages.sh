@@ -57,9 +57,10 @@ FUZZ_PACKAGES=(clang libfuzzer-14-dev libclang-rt-14-dev)
 # namespace it runs in, alone (tests/e2e/isolated.sh).
 # dunst: a real freedesktop notification server, light enough for the X11 and KWin tests; gjs
 # runs GNOME Shell's own (org.gnome.Shell.Notifications), which gnome-shell does not pull in.
+# bindfs: a FUSE mount standing in for a network share, whose changes go unreported.
 DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick iproute2
     gnome-shell gnome-shell-extension-appindicator kwin-wayland kwin-style-breeze xwayland
-    dbus libglib2.0-bin python3-dbus python3-gi at-spi2-core python3-pyatspi dunst gjs)
+    dbus libglib2.0-bin python3-dbus python3-gi at-spi2-core python3-pyatspi dunst gjs bindfs)
 
 # What scripts/bench measures with: whole programs, system calls, a desktop with a tray, and
 # the accessibility bus with an AT-SPI client in Python.

@@ -273,4 +273,12 @@ std::chrono::seconds GraceForThisRun()
     return set && seconds >= 0 ? std::chrono::seconds{seconds} : std::chrono::seconds{LoggerGrace};
 }
 
+std::chrono::milliseconds RecheckForThisRun()
+{
+    bool set = false;
+    const int seconds = qEnvironmentVariableIntValue("VOV_TEST_RECHECK_SECONDS", &set);
+    return set && seconds > 0 ? std::chrono::milliseconds{std::chrono::seconds{seconds}}
+                              : std::chrono::milliseconds{RecheckEvery};
+}
+
 }  // namespace vov

@@ -107,4 +107,8 @@ private:
 // end-to-end tests set it, else LoggerGrace.
 std::chrono::seconds GraceForThisRun();
 
+// How often the log is looked at while nothing is reported, from VOV_TEST_RECHECK_SECONDS
+// when the end-to-end tests set it, else RecheckEvery.
+std::chrono::milliseconds RecheckForThisRun();
+
 }  // namespace vov

@@ -12,8 +12,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x11_desktop.sh"
 begin_desktop_test "$@"
 server_pid=
-end_hook() { stop_processes "$server_pid"; }
-for tool in dunst dbus-daemon dbus-monitor; do
+share=
+end_hook() {
+    stop_processes "$server_pid"
+    [ -n "$share" ] && { fusermount -u "$share" 2>/dev/null || umount "$share" 2>/dev/null; }
+}
+for tool in dunst dbus-daemon dbus-monitor bindfs; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (the test command installs it)"
 done
 
@@ -288,6 +292,31 @@ start_server
 wait_for 20 has_received "Pile faible" "^away : Émetteur 1\$" ||
     fail "the alert raised while no server ran never came: $(cat "$work/received")"
 stop_processes "$away"
+
+# --- a share that reports no change ---------------------------------------------------------
+step "on a FUSE mount whose changes go unreported: the stop's end and a battery told all the same"
+if [ -c /dev/fuse ]; then
+    new_phase
+    station share-server "0;0;0;0" "-3 hours"
+    share=$work/share
+    mkdir -p "$share"
+    bindfs "$work/share-server" "$share" || fail "bindfs could not mount the share"
+    [ "$(stat -f -c %t "$share")" = 65735546 ] || fail "the share is no FUSE mount: $(stat -f "$share")"
+    start_at share VOV_TEST_NOTIFY_GRACE_SECONDS=1 VOV_TEST_RECHECK_SECONDS=2
+    wait_for 20 has_received "Relevés interrompus" "^share : " || fail "no 'Relevés interrompus': $(cat "$work/received")"
+    # Written beside the mount, as another computer writes on the share: nothing reports it.
+    add_record "$work/share-server" 17:50 19.0 "0;0;0;0"
+    wait_for 20 has_received "Relevés repris" "^share : Nouveau relevé à 17h50\$" ||
+        fail "no 'Relevés repris' from the share: $(cat "$work/received")"
+    for minute in 51 52 53; do add_record "$work/share-server" "17:$minute" 19.0 "0;1;0;0"; done
+    wait_for 20 has_received "Pile faible" "^share : Émetteur 1\$" ||
+        fail "the share's low battery waits for the next deadline: $(cat "$work/received")"
+    stop_processes "$pid"
+    fusermount -u "$share" 2>/dev/null || umount "$share"
+    share=
+else
+    echo "   skipped: this machine has no FUSE (/dev/fuse)"
+fi
 
 # --- no notification server --------------------------------------------------------------------
 step "with no notification server on the bus, vov tells nothing, says nothing, and lives on"
