@@ -100,7 +100,7 @@ PublishedPipe ReadPublished(HANDLE shared)
 }
 
 // The pipe's name that `published` holds; empty when it holds none.
-std::wstring PublishedName(const PublishedPipe& published)
+std::wstring PipeNameIn(const PublishedPipe& published)
 {
     const std::wstring name(published.Name);
     return IsPipeName(name) ? name : std::wstring();
@@ -421,7 +421,7 @@ StationTake PipeRendezvous::TryTake()
 std::wstring PipeRendezvous::ServedPipe() const
 {
     const UniqueHandle shared(::OpenFileMappingW(FILE_MAP_READ, FALSE, Published.c_str()));
-    return shared ? PublishedName(ReadPublished(shared.get())) : std::wstring();
+    return shared ? PipeNameIn(ReadPublished(shared.get())) : std::wstring();
 }
 
 namespace {
@@ -461,7 +461,7 @@ ShowAnswer PipeRendezvous::AskToShow(std::chrono::steady_clock::time_point deadl
     if (!OwnedBy(shared.get(), user))
         return ShowAnswer::Foreign;
     const PublishedPipe published = ReadPublished(shared.get());
-    const std::wstring name = PublishedName(published);
+    const std::wstring name = PipeNameIn(published);
     if (name.empty())
         return ShowAnswer::NotNow;  // its VOV is taking the station, or ending
     if (!published.Answering)
