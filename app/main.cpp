@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -23,7 +22,7 @@ int main(int argc, char* argv[])
     // One VOV per station folder and display. Claimed before the application object exists:
     // a later start only asks the running VOV to show itself, and opens nothing, writes nothing.
     const QString display = QString::fromStdString(vov::DisplayOfStart(argc, argv));
-    vov::StationClaim station = vov::ClaimStation(QDir::currentPath(), display, std::chrono::seconds{5});
+    vov::StationClaim station = vov::ClaimStation(QDir::currentPath(), display, vov::ClaimPatience{});
     if (station.Outcome == vov::StationClaim::HandedOver)
         return 0;
     if (!station.Note.empty())

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QObject>
+#include <QTimer>
 
 namespace vov {
 
@@ -55,12 +56,8 @@ public:
     }
     ~BusChannel() override { BusChannel::Release(); }
 
-    // The object first: a start that finds the name must find the method behind it.
     StationTake::Result Register()
     {
-        if (!Bus.registerObject(BusRendezvous::ObjectPath, &Object, QDBusConnection::ExportScriptableSlots))
-            return StationTake::Unavailable;
-        Registered = true;
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = Bus.interface()->registerService(
             Service, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
         if (!reply.isValid())  // the bus refused the name itself
@@ -79,6 +76,17 @@ public:
     }
 
 private:
+    // The object goes on the bus once the event loop runs: until then the name's owner
+    // answers that it has no such object, which tells later starts that it is starting.
+    void StartServing() override
+    {
+        QTimer::singleShot(0, &Object, [this] {
+            if (Owned && !Registered)
+                Registered = Bus.registerObject(BusRendezvous::ObjectPath, &Object,
+                                                QDBusConnection::ExportScriptableSlots);
+        });
+    }
+
     QDBusConnection Bus;
     QString Service;
     StationObject Object;
@@ -127,6 +135,8 @@ ShowAnswer BusRendezvous::AskToShow(std::chrono::steady_clock::time_point deadli
     const QDBusMessage reply = Bus.call(call, QDBus::Block, static_cast<int>(std::max<long long>(left, 1)));
     if (reply.type() == QDBusMessage::ReplyMessage)
         return ShowAnswer::Shown;
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
+        return ShowAnswer::Starting;  // the name's owner, whose object is not there yet
     // No reply at all: the VOV ended meanwhile (the bus then answers for it), or it is still
     // there and did not answer in time.
     if (IsOneOf(reply.errorName(), {"org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",

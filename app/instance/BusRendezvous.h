@@ -9,8 +9,10 @@ namespace vov {
 
 // A station on the D-Bus session bus: its VOV owns a well-known name made from the station's
 // key, and serves the method Show on it, which answers once the VOV is going to show itself.
-// The bus gives a name to one connection at a time, frees it when that process ends, and is
-// reachable by its user only.
+// It puts the object with that method on the bus once its event loop runs: until then a call
+// is answered at once that there is no such object, and the later start knows that the VOV
+// is starting. The bus gives a name to one connection at a time, frees it when that process
+// ends, and is reachable by its user only.
 class BusRendezvous final : public StationRendezvous {
 public:
     BusRendezvous(QDBusConnection bus, const QString& stationKey);

@@ -42,20 +42,37 @@ QString FinalPath(const QString& folder, DWORD volumeName)
 
 }  // namespace
 
+QString FolderIdentityFromFinalPath(const QString& finalPath, const QString& folder)
+{
+    // Without the system's word, the folder as written, in one letter case: Windows' folders
+    // match in any letter case, but for those made case-sensitive.
+    if (finalPath.isEmpty())
+        return QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath())).toCaseFolded();
+    const QString unc = QStringLiteral("\\\\?\\UNC\\");
+    QString path = finalPath;
+    qsizetype volumeEnd = 0;  // the drive, the volume's GUID, or the server and its share
+    if (path.startsWith(unc)) {
+        path = QStringLiteral("\\\\") + path.mid(unc.size());
+        volumeEnd = path.indexOf(QLatin1Char('\\'), path.indexOf(QLatin1Char('\\'), 2) + 1);
+    } else {
+        if (path.startsWith(QStringLiteral("\\\\?\\")))
+            path = path.mid(4);
+        volumeEnd = path.indexOf(QLatin1Char('\\'));
+    }
+    if (volumeEnd < 0)
+        volumeEnd = path.size();
+    // The volume matches in any letter case; the folders on it as the file system spells
+    // them, one spelling per folder.
+    return path.left(volumeEnd).toCaseFolded() + path.mid(volumeEnd);
+}
+
 QString FolderIdentity(const QString& folder)
 {
     // A volume without a drive letter has no DOS path; its GUID path names it all the same.
     QString path = FinalPath(folder, VOLUME_NAME_DOS);
     if (path.isEmpty())
         path = FinalPath(folder, VOLUME_NAME_GUID);
-    if (path.startsWith(QStringLiteral("\\\\?\\UNC\\")))
-        path = QStringLiteral("\\\\") + path.mid(8);
-    else if (path.startsWith(QStringLiteral("\\\\?\\")))
-        path = path.mid(4);
-    if (path.isEmpty())  // a folder that is gone: still one name for it
-        path = QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
-    // Windows' folders match in any letter case.
-    return path.toCaseFolded();
+    return FolderIdentityFromFinalPath(path, folder);
 }
 
 }  // namespace vov

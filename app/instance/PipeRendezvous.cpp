@@ -59,11 +59,12 @@ struct UserOnlySecurity {
     SECURITY_ATTRIBUTES Attributes{};
 };
 
-// What "Local\vov-KEY-pipe" holds: the served pipe's name, zero-terminated; all zeros while
-// there is none.
+// What "Local\vov-KEY-pipe" holds: the served pipe's name, zero-terminated, and whether its
+// VOV answers yet; all zeros while there is no pipe.
 constexpr std::size_t PipeNameCapacity = 64;
 struct PublishedPipe {
     wchar_t Name[PipeNameCapacity];
+    LONG Answering;  // 0 while the VOV starts: later starts wait for it
 };
 
 constexpr std::wstring_view PipePrefix = L"\\\\.\\pipe\\vov-";
@@ -83,6 +84,26 @@ bool IsPipeName(std::wstring_view name)
 {
     return name.size() == PipePrefix.size() + RandomDigits && name.starts_with(PipePrefix) &&
            name.find_first_not_of(L"0123456789abcdef", PipePrefix.size()) == std::wstring_view::npos;
+}
+
+// What the shared memory `shared` says, all zeros when it cannot be read.
+PublishedPipe ReadPublished(HANDLE shared)
+{
+    PublishedPipe copy{};
+    const auto* view = static_cast<const PublishedPipe*>(::MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 0));
+    if (!view)
+        return copy;
+    copy = *view;
+    ::UnmapViewOfFile(view);
+    copy.Name[PipeNameCapacity - 1] = L'\0';
+    return copy;
+}
+
+// The pipe's name that `published` holds; empty when it holds none.
+std::wstring PipeNameIn(const PublishedPipe& published)
+{
+    const std::wstring name(published.Name);
+    return IsPipeName(name) ? name : std::wstring();
 }
 
 // The object `handle` is this user's own.
@@ -207,7 +228,8 @@ public:
     void Shows() const { Show(); }
 
 private:
-    // Clients that came meanwhile are connected already, their requests in the pipe.
+    // Clients that came meanwhile are connected already, their requests in the pipe. Later
+    // starts are told that this VOV answers once the event loop runs.
     void StartServing() override
     {
         for (UniqueHandle& pipe : Waiting) {
@@ -215,6 +237,10 @@ private:
             Instances.back()->Listen();
         }
         Waiting.clear();
+        QTimer::singleShot(0, &Context, [this] {
+            if (View)
+                ::InterlockedExchange(&View->Answering, 1);
+        });
     }
 
     UniqueHandle Mutex;  // owned by this thread while the station is held
@@ -223,6 +249,7 @@ private:
     PublishedPipe* View = nullptr;
     std::vector<UniqueHandle> Waiting;  // the instances until the program serves them
     std::vector<std::unique_ptr<PipeInstance>> Instances;
+    QObject Context;  // of what the event loop runs for the channel
 };
 
 PipeInstance::PipeInstance(HANDLE pipe, PipeChannel& channel)
@@ -394,16 +421,7 @@ StationTake PipeRendezvous::TryTake()
 std::wstring PipeRendezvous::ServedPipe() const
 {
     const UniqueHandle shared(::OpenFileMappingW(FILE_MAP_READ, FALSE, Published.c_str()));
-    if (!shared)
-        return {};
-    const auto* view = static_cast<const PublishedPipe*>(::MapViewOfFile(shared.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view)
-        return {};
-    PublishedPipe copy = *view;
-    ::UnmapViewOfFile(view);
-    copy.Name[PipeNameCapacity - 1] = L'\0';
-    const std::wstring name(copy.Name);
-    return IsPipeName(name) ? name : std::wstring();
+    return shared ? PipeNameIn(ReadPublished(shared.get())) : std::wstring();
 }
 
 namespace {
@@ -442,9 +460,12 @@ ShowAnswer PipeRendezvous::AskToShow(std::chrono::steady_clock::time_point deadl
         return ::GetLastError() == ERROR_ACCESS_DENIED ? ShowAnswer::Foreign : ShowAnswer::NotNow;
     if (!OwnedBy(shared.get(), user))
         return ShowAnswer::Foreign;
-    const std::wstring name = ServedPipe();
+    const PublishedPipe published = ReadPublished(shared.get());
+    const std::wstring name = PipeNameIn(published);
     if (name.empty())
-        return ShowAnswer::NotNow;  // its VOV is starting, or ending
+        return ShowAnswer::NotNow;  // its VOV is taking the station, or ending
+    if (!published.Answering)
+        return ShowAnswer::Starting;
 
     // SECURITY_IDENTIFICATION: whoever serves the pipe may learn who asks, never act as them.
     const UniqueHandle pipe(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

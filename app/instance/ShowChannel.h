@@ -21,8 +21,9 @@ class ShowChannel {
 public:
     virtual ~ShowChannel() = default;
 
-    // Answers requests from now on, with `handler`; those that came before wait till then.
-    // Needs the application object, whose event loop serves the requests.
+    // Answers requests with `handler` once the event loop runs, which may be a while (the
+    // window being built, the folder read): until then later starts find this VOV starting,
+    // and wait for it longer than for an answer. Needs the application object.
     void Serve(ShowHandler handler)
     {
         Handler = std::move(handler);

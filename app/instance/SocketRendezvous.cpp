@@ -167,13 +167,20 @@ public:
     }
 
 private:
+    // Listens once the event loop runs: until then later starts are refused, which tells
+    // them that this VOV is starting.
     void StartServing() override
     {
-        if (!Listening.Valid() || Incoming)
+        if (Listening.Valid() && !Incoming)
+            QTimer::singleShot(0, &Clients, [this] { Listen(); });
+    }
+
+    void Listen()
+    {
+        if (!Listening.Valid() || Incoming || ::listen(Listening.Get(), MaxClients) != 0)
             return;
         Incoming = std::make_unique<QSocketNotifier>(Listening.Get(), QSocketNotifier::Read);
         QObject::connect(Incoming.get(), &QSocketNotifier::activated, &Clients, [this] { Accept(); });
-        Accept();  // those that came while the program was starting
     }
 
     void Accept()
@@ -273,7 +280,7 @@ StationTake SocketRendezvous::TryTake()
         return {};
     ::unlink(Socket.constData());  // left by a VOV that was killed: the lock is ours now
     if (::bind(listening.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(Socket.constData(), 0600) != 0 || ::listen(listening.Get(), MaxClients) != 0)
+        ::chmod(Socket.constData(), 0600) != 0)
         return {};  // the lock goes with `lock`: a start that cannot be reached holds nothing
     return {StationTake::Taken, std::make_unique<SocketChannel>(std::move(lock), std::move(listening), Socket)};
 }
@@ -285,9 +292,12 @@ ShowAnswer SocketRendezvous::AskToShow(std::chrono::steady_clock::time_point dea
     FileDescriptor fd = StreamSocket();
     if (!fd.Valid() || !SocketAddress(Socket, address))
         return ShowAnswer::NotNow;
-    // Nobody listening, a listener starting or ending, its backlog full: all pass.
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return ShowAnswer::NotNow;
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // Refused: a socket that nobody listens on yet, the starting VOV's (or a killed one's,
+        // which the VOV holding the station is about to replace). No socket, a VOV ending,
+        // its backlog full: all pass.
+        return errno == ECONNREFUSED ? ShowAnswer::Starting : ShowAnswer::NotNow;
+    }
     if (!PeerIsThisUser(fd.Get()))
         return ShowAnswer::Foreign;
     if (!SendAll(fd.Get(), ShowRequest))

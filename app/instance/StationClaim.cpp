@@ -1,5 +1,6 @@
 #include "StationClaim.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "StationKey.h"
@@ -51,9 +52,12 @@ std::unique_ptr<StationRendezvous> PlatformRendezvous(const QString& key)
 
 }  // namespace
 
-StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::milliseconds patience)
+StationClaim ClaimStation(StationRendezvous& rendezvous, ClaimPatience patience)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
+    const auto startedBy = begun + patience.StartUp;
+    auto answerBy = begun + patience.Answer;
     for (;;) {
         StationTake take = rendezvous.TryTake();
         switch (take.Outcome) {
@@ -66,20 +70,26 @@ StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::millisecon
             return RunsAlone("this folder's station cannot be held here: later starts in it will run too");
         case StationTake::Held: break;
         }
-        switch (rendezvous.AskToShow(deadline)) {
+        switch (rendezvous.AskToShow(answerBy)) {
         case ShowAnswer::Shown: return {StationClaim::HandedOver, nullptr, {}};
         case ShowAnswer::NoAnswer: return {StationClaim::Unanswered, nullptr, {}};
         case ShowAnswer::Foreign:
             return RunsAlone("another user's program holds this folder's station: running without it");
+        case ShowAnswer::Starting:
+            if (Clock::now() >= startedBy)
+                return {StationClaim::Unanswered, nullptr, {}};
+            // Its answer is awaited from the moment it answers at all.
+            answerBy = std::max(answerBy, Clock::now() + patience.Answer);
+            break;
         case ShowAnswer::NotNow: break;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (Clock::now() >= answerBy)
             return {StationClaim::Unanswered, nullptr, {}};
         std::this_thread::sleep_for(RetryInterval);
     }
 }
 
-StationClaim ClaimStation(const QString& folder, const QString& display, std::chrono::milliseconds patience)
+StationClaim ClaimStation(const QString& folder, const QString& display, ClaimPatience patience)
 {
     const std::unique_ptr<StationRendezvous> rendezvous = PlatformRendezvous(StationKey(folder, display));
     if (!rendezvous)

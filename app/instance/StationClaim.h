@@ -24,15 +24,25 @@ struct StationClaim {
     std::string Note;                      // why this start runs alone, if it does
 };
 
+// How long a later start waits for the VOV that holds its station.
+struct ClaimPatience {
+    // For the answer of a VOV that answers later starts: one that does not is stuck.
+    std::chrono::milliseconds Answer{5000};
+    // For a VOV that has taken the station and does not answer yet, as long as it is
+    // starting: at a logon, its libraries scanned and its network drive reconnecting, that
+    // may take long; a VOV hung before it ever answers is reported after that.
+    std::chrono::milliseconds StartUp{60000};
+};
+
 // Takes the station, or asks the VOV that holds it to show its window. That VOV may still be
-// starting or already ending, so a later start asks again for up to `patience`, and takes the
-// station itself as soon as the other one lets it go.
-StationClaim ClaimStation(StationRendezvous& rendezvous, std::chrono::milliseconds patience);
+// starting or already ending, so a later start asks again within its patience, and takes
+// the station itself as soon as the other one lets it go.
+StationClaim ClaimStation(StationRendezvous& rendezvous, ClaimPatience patience);
 
 // The same, for the station whose logs are in `folder` and whose window goes to `display`
 // (DisplayOfStart), the way this platform meets: the session bus on Linux and the BSDs when
 // there is one, the session's own names and a named pipe on Windows, else a lock and a
 // socket in the user's private runtime folder.
-StationClaim ClaimStation(const QString& folder, const QString& display, std::chrono::milliseconds patience);
+StationClaim ClaimStation(const QString& folder, const QString& display, ClaimPatience patience);
 
 }  // namespace vov

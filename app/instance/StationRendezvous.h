@@ -23,6 +23,7 @@ enum class ShowAnswer {
     Shown,     // the VOV that holds the station answered that it shows itself
     NotNow,    // nobody holds the station any more, or its VOV is ending or busy: try again
     NoAnswer,  // its VOV took the request and did not answer before the deadline
+    Starting,  // its VOV holds the station but answers nobody yet: it is still starting
     Foreign,   // what holds the station is not this user's program: it is never asked
 };
 

@@ -51,6 +51,7 @@ protected:
         ASSERT_FALSE(Channel.empty());
 #endif
         Held->Serve({[] { return true; }, [this] { ++Shows; }});
+        QCoreApplication::processEvents();  // the event loop runs: done starting
     }
 
     // What a client that sends `bytes` gets back, while this thread serves the station.

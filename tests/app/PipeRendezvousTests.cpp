@@ -115,7 +115,7 @@ TEST_F(PipeTest, BusyPipesThatAnotherProgramNamedAfterTheKeyHoldNothingUp)
         held.push_back(std::move(client));
     }
     // A start held up would end its patience Unanswered.
-    vov::StationClaim claim = vov::ClaimStation(Rendezvous, 5s);
+    vov::StationClaim claim = vov::ClaimStation(Rendezvous, {5s, 5s});
     EXPECT_EQ(claim.Outcome, vov::StationClaim::Runs);
     EXPECT_NE(claim.Channel, nullptr);
 }
@@ -159,7 +159,7 @@ TEST_P(ForeignNameTest, NeverHoldsAStartUp)
     ASSERT_TRUE(foreign);
 
     // It runs alone: never Unanswered, never handed over.
-    vov::StationClaim claim = vov::ClaimStation(Later, 5s);
+    vov::StationClaim claim = vov::ClaimStation(Later, {5s, 5s});
     EXPECT_EQ(claim.Outcome, vov::StationClaim::Runs);
     EXPECT_FALSE(claim.Note.empty());
 }
@@ -182,6 +182,36 @@ TEST_F(PipeTest, AStationWhoseVovWasKilledIsFreeAtOnce)
     holder.kill();  // TerminateProcess: nothing let go but what the system lets go
     ASSERT_TRUE(holder.waitForFinished(30000));
     EXPECT_EQ(Later.TryTake().Outcome, vov::StationTake::Taken);
+}
+
+// A VOV in a process of its own, held up at its start (a logon's antivirus, a network drive)
+// longer than a later start waits for an answer: that start waits for it, and is answered.
+TEST_F(PipeTest, AVovStillStartingAfterTheAnswersPatienceIsWaitedFor)
+{
+    const vov::ClaimPatience patience;  // VOV's own
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/station_holder.exe"),
+                 {Key, QString::number((patience.Answer + 1s).count())});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    EXPECT_EQ(vov::ClaimStation(Later, patience).Outcome, vov::StationClaim::HandedOver);
+    EXPECT_TRUE(holder.canReadLine() || holder.waitForReadyRead(30000));
+    EXPECT_EQ(holder.readLine().trimmed(), "shown");
+    holder.kill();
+    holder.waitForFinished(30000);
+}
+
+// One that never gets to answer (hung at its start) is reported once the start-up's patience
+// is over.
+TEST_F(PipeTest, AVovThatNeverAnswersIsReportedAfterTheStartUpsPatience)
+{
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/station_holder.exe"), {Key});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    EXPECT_EQ(vov::ClaimStation(Later, {200ms, 1s}).Outcome, vov::StationClaim::Unanswered);
+    holder.kill();
+    holder.waitForFinished(30000);
 }
 
 TEST(WindowsUserTest, AnObjectsOwnerIsTheOneItsCreatorSet)

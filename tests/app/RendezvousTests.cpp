@@ -3,6 +3,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -68,6 +69,13 @@ protected:
         return FromAnotherStart([&] { return rendezvous.AskToShow(Clock::now() + patience); }, serve);
     }
 
+    // The holder serves, and its event loop runs once: it is done starting.
+    static void Serve(vov::ShowChannel& channel, vov::ShowHandler handler)
+    {
+        channel.Serve(std::move(handler));
+        QCoreApplication::processEvents();
+    }
+
     Kind Places;
     // A station of this test's own: pipes and bus names are seen machine- or session-wide.
     const QString Key = QUuid::createUuid().toString(QUuid::Id128).left(24);
@@ -93,7 +101,7 @@ TYPED_TEST(RendezvousTest, ALaterStartIsAnsweredAndTheHolderShowsItself)
     vov::StationTake held = first->TryTake();
     ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
     Shows shows;
-    held.Channel->Serve(shows.Handler());
+    this->Serve(*held.Channel, shows.Handler());
 
     const auto later = this->Rendezvous(2);
     EXPECT_EQ(this->Ask(*later), vov::ShowAnswer::Shown);
@@ -102,20 +110,35 @@ TYPED_TEST(RendezvousTest, ALaterStartIsAnsweredAndTheHolderShowsItself)
     EXPECT_TRUE(shows.Reached(2));
 }
 
-TYPED_TEST(RendezvousTest, RequestsThatCameWhileTheHolderWasStartingAreAnswered)
+TYPED_TEST(RendezvousTest, AHolderStillStartingIsWaitedForLongerThanForAnAnswer)
 {
     const auto first = this->Rendezvous(1);
     vov::StationTake held = first->TryTake();
     ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
     const auto later = this->Rendezvous(2);
     Shows shows;
-    auto answer = std::async(std::launch::async, [&] { return later->AskToShow(Clock::now() + 5s); });
-    std::this_thread::sleep_for(200ms);  // the request waits: nothing serves it yet
+    const vov::ClaimPatience patience{300ms, 30s};
+    auto claim = std::async(std::launch::async, [&] { return vov::ClaimStation(*later, patience); });
+    // As a VOV starts: it serves, then builds its window (its event loop not running yet).
     held.Channel->Serve(shows.Handler());
-    while (answer.wait_for(0ms) != std::future_status::ready)
+    std::this_thread::sleep_for(3 * patience.Answer);
+    while (claim.wait_for(0ms) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(answer.get(), vov::ShowAnswer::Shown);
+    EXPECT_EQ(claim.get().Outcome, vov::StationClaim::HandedOver);
     EXPECT_TRUE(shows.Reached(1));
+}
+
+TYPED_TEST(RendezvousTest, AHolderThatNeverGetsToAnswerIsReportedAfterTheStartUpsPatience)
+{
+    const auto first = this->Rendezvous(1);
+    vov::StationTake held = first->TryTake();
+    ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
+    Shows shows;
+    held.Channel->Serve(shows.Handler());  // and hung before its event loop ever ran
+    const auto later = this->Rendezvous(2);
+    const vov::StationClaim claim =
+        FromAnotherStart([&] { return vov::ClaimStation(*later, {200ms, 1s}); }, /*serve=*/false);
+    EXPECT_EQ(claim.Outcome, vov::StationClaim::Unanswered);
 }
 
 TYPED_TEST(RendezvousTest, AnEndingHolderSaysNoAndShowsNothing)
@@ -125,19 +148,19 @@ TYPED_TEST(RendezvousTest, AnEndingHolderSaysNoAndShowsNothing)
     ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
     Shows shows;
     shows.Ending = true;
-    held.Channel->Serve(shows.Handler());
+    this->Serve(*held.Channel, shows.Handler());
     const auto later = this->Rendezvous(2);
     EXPECT_EQ(this->Ask(*later), vov::ShowAnswer::NotNow);
     EXPECT_EQ(shows.Count, 0);
 }
 
-TYPED_TEST(RendezvousTest, AHolderThatDoesNotServeLeavesNoAnswer)
+TYPED_TEST(RendezvousTest, AHolderThatServedAndStopsLeavesNoAnswer)
 {
     const auto first = this->Rendezvous(1);
     vov::StationTake held = first->TryTake();
     ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
     Shows shows;
-    held.Channel->Serve(shows.Handler());
+    this->Serve(*held.Channel, shows.Handler());
     const auto later = this->Rendezvous(2);
     EXPECT_EQ(this->Ask(*later, 300ms, /*serve=*/false), vov::ShowAnswer::NoAnswer);
 }
@@ -148,7 +171,7 @@ TYPED_TEST(RendezvousTest, AStationLetGoIsTakenAtOnce)
     const auto second = this->Rendezvous(2);
     vov::StationTake held = first->TryTake();
     ASSERT_EQ(held.Outcome, vov::StationTake::Taken);
-    held.Channel->Serve(Shows().Handler());
+    this->Serve(*held.Channel, Shows().Handler());
     held.Channel->Release();  // "Quitter": the program is ending
     EXPECT_EQ(this->Ask(*second, 1s), vov::ShowAnswer::NotNow);
     vov::StationTake next = second->TryTake();
@@ -162,20 +185,20 @@ TYPED_TEST(RendezvousTest, AStationLetGoIsTakenAtOnce)
 TYPED_TEST(RendezvousTest, ClaimsOfTwoStartsInOneFolder)
 {
     const auto first = this->Rendezvous(1);
-    vov::StationClaim running = vov::ClaimStation(*first, 1s);
+    vov::StationClaim running = vov::ClaimStation(*first, {1s, 1s});
     ASSERT_EQ(running.Outcome, vov::StationClaim::Runs);
     ASSERT_NE(running.Channel, nullptr);
     Shows shows;
     running.Channel->Serve(shows.Handler());
 
     const auto later = this->Rendezvous(2);
-    const vov::StationClaim claim = FromAnotherStart([&] { return vov::ClaimStation(*later, 5s); });
+    const vov::StationClaim claim = FromAnotherStart([&] { return vov::ClaimStation(*later, {5s, 5s}); });
     EXPECT_EQ(claim.Outcome, vov::StationClaim::HandedOver);
     EXPECT_TRUE(shows.Reached(1));
 
     // During the shutdown of the running one, a start takes its place.
     shows.Ending = true;
-    auto during = std::async(std::launch::async, [&] { return vov::ClaimStation(*later, 5s); });
+    auto during = std::async(std::launch::async, [&] { return vov::ClaimStation(*later, {5s, 5s}); });
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     running.Channel.reset();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "SocketRendezvous.h"
+#include "StationClaim.h"
 
 // Where the VOVs of a folder meet when there is no session bus (macOS, a Linux session
 // without one): the user's private runtime folder, and what may be found there.
@@ -156,12 +157,13 @@ TEST(LeftoverTest, TheSocketOfAKilledVovIsReplaced)
         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
     }
-    EXPECT_EQ(vov::SocketRendezvous(runtime.path(), QStringLiteral("key")).AskToShow(std::chrono::steady_clock::now() + 1s),
-              vov::ShowAnswer::NotNow);
-    vov::StationTake take = rendezvous.TryTake();
-    ASSERT_EQ(take.Outcome, vov::StationTake::Taken);
+    // The start takes the station at once, and answers from the socket it made.
+    vov::StationClaim claim = vov::ClaimStation(rendezvous, {1s, 1s});
+    ASSERT_EQ(claim.Outcome, vov::StationClaim::Runs);
+    ASSERT_NE(claim.Channel, nullptr);
     int shows = 0;
-    take.Channel->Serve({[] { return true; }, [&] { ++shows; }});
+    claim.Channel->Serve({[] { return true; }, [&] { ++shows; }});
+    QCoreApplication::processEvents();  // the event loop runs: done starting
     vov::SocketRendezvous later(runtime.path(), QStringLiteral("key"));
     auto answer = std::async(std::launch::async, [&] { return later.AskToShow(std::chrono::steady_clock::now() + 5s); });
     while (answer.wait_for(0ms) != std::future_status::ready)

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 class NoChannel final : public vov::ShowChannel {
 public:
@@ -33,11 +35,13 @@ public:
 };
 
 // A rendezvous that answers as scripted: each take, then each question, in turn; the last
-// answer of each list repeats.
+// answer of each list repeats. Its VOV may first be starting for `startsFor`: every question
+// is answered Starting until then.
 class ScriptedRendezvous final : public vov::StationRendezvous {
 public:
-    ScriptedRendezvous(std::deque<vov::StationTake::Result> takes, std::deque<vov::ShowAnswer> answers)
-        : Takes(std::move(takes)), Answers(std::move(answers))
+    ScriptedRendezvous(std::deque<vov::StationTake::Result> takes, std::deque<vov::ShowAnswer> answers,
+                       std::chrono::milliseconds startsFor = 0ms)
+        : Takes(std::move(takes)), Answers(std::move(answers)), StartedAt(Clock::now() + startsFor)
     {
     }
 
@@ -50,14 +54,21 @@ public:
         return {result, nullptr};
     }
 
-    vov::ShowAnswer AskToShow(std::chrono::steady_clock::time_point) override
+    vov::ShowAnswer AskToShow(Clock::time_point deadline) override
     {
         ++Questions;
+        if (Clock::now() < StartedAt) {
+            LastStarting = Clock::now();
+            return vov::ShowAnswer::Starting;
+        }
+        Deadline = deadline;
         return Next(Answers);
     }
 
     int TakesTried = 0;
     int Questions = 0;
+    Clock::time_point LastStarting;  // when it last answered Starting
+    Clock::time_point Deadline;      // of the last question once started
 
 private:
     template <typename T>
@@ -71,6 +82,7 @@ private:
 
     std::deque<vov::StationTake::Result> Takes;
     std::deque<vov::ShowAnswer> Answers;
+    Clock::time_point StartedAt;
 };
 
 struct ClaimCase {
@@ -80,6 +92,7 @@ struct ClaimCase {
     vov::StationClaim::Result Outcome;
     bool WithChannel;
     bool WithNote;
+    std::chrono::milliseconds StartsFor = 0ms;
 };
 
 // CTest lists a case by its name, not by its bytes.
@@ -91,6 +104,8 @@ void PrintTo(const ClaimCase& c, std::ostream* out)
 using Take = vov::StationTake;
 using Answer = vov::ShowAnswer;
 using Claim = vov::StationClaim;
+
+constexpr vov::ClaimPatience Patience{200ms, 1s};
 
 const ClaimCase ClaimCases[] = {
     {"FreeStation", {Take::Taken}, {Answer::NotNow}, Claim::Runs, true, false},
@@ -104,6 +119,12 @@ const ClaimCase ClaimCases[] = {
     // Never hand over to another user's program, nor wait for it: run, and say so.
     {"AnotherUsersProgram", {Take::Held}, {Answer::Foreign}, Claim::Runs, false, true},
     {"NoWayToHoldTheStation", {Take::Unavailable}, {Answer::NotNow}, Claim::Runs, false, true},
+    // Starting for longer than the answer's patience (at a slow logon): waited for, as long as
+    // it starts within the start-up's patience; once started, silence is silence.
+    {"SlowStart", {Take::Held}, {Answer::Shown}, Claim::HandedOver, false, false, 3 * Patience.Answer},
+    {"SlowStartThenSilent", {Take::Held}, {Answer::NoAnswer}, Claim::Unanswered, false, false,
+     3 * Patience.Answer},
+    {"NeverDoneStarting", {Take::Held}, {Answer::Shown}, Claim::Unanswered, false, false, 1h},
 };
 
 class ClaimTest : public ::testing::TestWithParam<ClaimCase> {};
@@ -111,8 +132,8 @@ class ClaimTest : public ::testing::TestWithParam<ClaimCase> {};
 TEST_P(ClaimTest, EndsAsItShould)
 {
     const ClaimCase& c = GetParam();
-    ScriptedRendezvous rendezvous(c.Takes, c.Answers);
-    const vov::StationClaim claim = vov::ClaimStation(rendezvous, 300ms);
+    ScriptedRendezvous rendezvous(c.Takes, c.Answers, c.StartsFor);
+    const vov::StationClaim claim = vov::ClaimStation(rendezvous, Patience);
     EXPECT_EQ(claim.Outcome, c.Outcome);
     EXPECT_EQ(claim.Channel != nullptr, c.WithChannel);
     EXPECT_EQ(!claim.Note.empty(), c.WithNote) << claim.Note;
@@ -124,9 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ClaimTest, ::testing::ValuesIn(ClaimCases),
 TEST(ClaimTest, AStartThatFindsTheStationHeldAsksBeforeTryingAgain)
 {
     ScriptedRendezvous rendezvous({Take::Held, Take::Held, Take::Taken}, {Answer::NotNow});
-    vov::ClaimStation(rendezvous, 1s);
+    vov::ClaimStation(rendezvous, {1s, 1s});
     EXPECT_EQ(rendezvous.TakesTried, 3);
     EXPECT_EQ(rendezvous.Questions, 2);
+}
+
+TEST(ClaimTest, AVovDoneStartingHasTheWholeAnswerPatience)
+{
+    // Done starting just before the start-up's patience is over: it still has the answer's.
+    const vov::ClaimPatience patience{400ms, 800ms};
+    ScriptedRendezvous rendezvous({Take::Held}, {Answer::Shown}, 600ms);
+    ASSERT_EQ(vov::ClaimStation(rendezvous, patience).Outcome, Claim::HandedOver);
+    EXPECT_GE(rendezvous.Deadline - rendezvous.LastStarting, patience.Answer);
 }
 
 TEST(StationKeyTest, OneKeyForAFolderHoweverItIsNamedPerUserAndPerDisplay)
@@ -170,6 +200,81 @@ TEST(StationKeyTest, WindowsFoldersInAnyLetterCaseAndShortNamesAreOneStation)
         EXPECT_EQ(vov::StationKey(QString::fromWCharArray(shortName, length), user, {}), key);
     }
 }
+
+// What the system says a folder is: its volume and its number on it.
+std::pair<DWORD, ULONGLONG> FolderNumber(const QString& folder)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE opened = ::CreateFileW(QDir::toNativeSeparators(folder).toStdWString().c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return {};
+    ::GetFileInformationByHandle(opened, &info);
+    ::CloseHandle(opened);
+    return {info.dwVolumeSerialNumber, (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// A folder holding "Meteo" and "meteo", two folders: on Windows a case-sensitive folder
+// (fsutil file setCaseSensitiveInfo, a WSL folder, a case-sensitive share). Wine has no such
+// folders, but opens a name as it is spelled first: the test command makes that pair on the
+// Unix side, and names its folder in VOV_CASE_SENSITIVE_FOLDER.
+TEST(StationKeyTest, WindowsFoldersWhoseNamesDifferInLetterCaseAloneInACaseSensitiveFolderAreTwoStations)
+{
+    const QString folder = qEnvironmentVariable("VOV_CASE_SENSITIVE_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VOV_CASE_SENSITIVE_FOLDER names no case-sensitive folder holding Meteo and meteo";
+    const QString upper = folder + QStringLiteral("/Meteo");
+    const QString lower = folder + QStringLiteral("/meteo");
+    ASSERT_NE(FolderNumber(upper), FolderNumber(lower)) << "one folder: this folder is not case-sensitive";
+    const QString user = vov::CurrentUserIdentity();
+    EXPECT_NE(vov::StationKey(upper, user, {}), vov::StationKey(lower, user, {}));
+    EXPECT_EQ(vov::StationKey(folder + QStringLiteral("/./meteo"), user, {}), vov::StationKey(lower, user, {}));
+}
+
+// The same folder, or another one, as the system names it (or as written, when it cannot be
+// opened): only the volume's name and a path the system did not give match in any letter case.
+struct FinalPathCase {
+    const char* Name;
+    const char16_t* First;
+    const char16_t* Second;
+    bool OneStation;
+    const char16_t* FirstFolder = u"";
+    const char16_t* SecondFolder = u"";
+};
+
+void PrintTo(const FinalPathCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+const FinalPathCase FinalPathCases[] = {
+    {"FoldersInAnotherCase", u"\\\\?\\C:\\Relev\u00E9s\\Meteo", u"\\\\?\\C:\\relev\u00E9s\\meteo", false},
+    {"AnAccentInAnotherCase", u"\\\\?\\C:\\Relev\u00E9s", u"\\\\?\\C:\\Relev\u00C9s", false},
+    {"TheDriveInAnotherCase", u"\\\\?\\C:\\Meteo", u"\\\\?\\c:\\Meteo", true},
+    {"TheServerAndShareInAnotherCase", u"\\\\?\\UNC\\NAS\\Releves\\Meteo", u"\\\\?\\UNC\\nas\\RELEVES\\Meteo", true},
+    {"TheShareAlone", u"\\\\?\\UNC\\NAS\\Releves", u"\\\\?\\UNC\\nas\\releves", true},
+    {"AFolderOnAShareInAnotherCase", u"\\\\?\\UNC\\nas\\releves\\Meteo", u"\\\\?\\UNC\\nas\\releves\\meteo", false},
+    {"AVolumeWithoutALetter", u"\\\\?\\Volume{0a1b2c3d-0000-0000-0000-100000000000}\\Meteo",
+     u"\\\\?\\Volume{0A1B2C3D-0000-0000-0000-100000000000}\\Meteo", true},
+    {"FoldersOnItInAnotherCase", u"\\\\?\\Volume{0a1b2c3d-0000-0000-0000-100000000000}\\Meteo",
+     u"\\\\?\\Volume{0a1b2c3d-0000-0000-0000-100000000000}\\METEO", false},
+    {"FoldersThatCannotBeOpened", u"", u"", true, u"C:/Gone/Relev\u00E9s", u"c:\\GONE\\relev\u00C9s"},
+};
+
+class FinalPathTest : public ::testing::TestWithParam<FinalPathCase> {};
+
+TEST_P(FinalPathTest, NamesTheStation)
+{
+    const FinalPathCase& c = GetParam();
+    const QString first = vov::FolderIdentityFromFinalPath(QString::fromUtf16(c.First), QString::fromUtf16(c.FirstFolder));
+    const QString second =
+        vov::FolderIdentityFromFinalPath(QString::fromUtf16(c.Second), QString::fromUtf16(c.SecondFolder));
+    EXPECT_EQ(first == second, c.OneStation) << first.toStdString() << " / " << second.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FinalPathTest, ::testing::ValuesIn(FinalPathCases),
+                         [](const auto& tested) { return std::string(tested.param.Name); });
 
 // A junction (which any user may make, with mklink /J) to `target`, at `link`.
 bool MakeJunction(const QString& link, const QString& target)
