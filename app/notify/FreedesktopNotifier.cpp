@@ -70,6 +70,7 @@ void FreedesktopNotifier::Notify(const std::vector<Alert>& alerts)
         Servers = new QDBusServiceWatcher(Service, Bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(Servers, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString&, const QString&, const QString& newOwner) {
+                    ++ServerChanges;
                     ServerIs(newOwner);
                     SendNext();  // what the one that went away did not take
                 });
@@ -88,12 +89,15 @@ void FreedesktopNotifier::SendNext()
     Sending = true;
     // Asked each time: the server may have changed since, and alerts are rare. The answer
     // also says who the server is now.
+    const int changes = ServerChanges;
     auto* capabilities = new QDBusPendingCallWatcher(Bus.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
-    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this, changes](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QStringList> reply = *call;
         if (reply.isError()) {  // no server now: the alerts wait for one
             Sending = false;
+            if (ServerChanges != changes)
+                SendNext();  // one came while this call was on its way
             return;
         }
         Send(reply.reply().service(), reply.value().contains(QLatin1String("actions")));
@@ -117,13 +121,16 @@ void FreedesktopNotifier::Send(const QString& server, bool withActions)
            << QString::fromStdString(AlertBody(alert)) << actions << hints << -1;
     // Sent to the server that answered just now, by its unique name: should another have
     // taken its place meanwhile, the call fails rather than replace that one's bubble.
+    const int changes = ServerChanges;
     auto* sent = new QDBusPendingCallWatcher(Bus.asyncCall(notify), this);
-    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, server, alert](QDBusPendingCallWatcher* call) {
+    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, server, alert, changes](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         Sending = false;
         const QDBusPendingReply<uint> reply = *call;
         if (reply.isError()) {
             Pending.PutBack(alert);  // for the next server or the next look
+            if (ServerChanges != changes)
+                SendNext();
             return;
         }
         if (server == Server)

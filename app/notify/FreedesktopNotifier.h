@@ -46,6 +46,7 @@ private:
     QDBusServiceWatcher* Servers = nullptr;  // made with the first alert
     AlertQueue Pending;
     bool Sending = false;
+    int ServerChanges = 0;  // how often the service's owner changed, to retry what failed meanwhile
     QString Server;      // the unique name of the service that gave the ids below
     QSet<uint> Ours;     // the notifications shown and not closed yet
     uint StoppedId = 0;  // the "Relevés interrompus" bubble, for "Relevés repris" to replace
