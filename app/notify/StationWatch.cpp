@@ -175,6 +175,7 @@ StationWatch::LogStamps StationWatch::StampsNow() const
 
 std::optional<LogTail> StationWatch::ReadTail()
 {
+    ++ReadCount;
     try {
         LogTail tail = ReadStationTail(Services.Folder, Services.Today(), StationId);
         Watch(tail.File, tail.CurrentMonth ? ReadStamps.CurrentStamp : ReadStamps.PreviousStamp);

@@ -58,6 +58,9 @@ public:
     // again, and the log is looked at now.
     void ClockChanged() noexcept;
 
+    // How often the log's end was read so far: what the changes reported cost.
+    int Readings() const { return ReadCount; }
+
 signals:
     // A look found the log changed (records added, another log such as a new month's, a
     // log that appeared or went away), or the readings it holds just turned old.
@@ -95,6 +98,7 @@ private:
 
     // What the last read found, and what the system said of the logs just before.
     bool ReadOnce = false;
+    int ReadCount = 0;
     LogStamps ReadStamps;
     std::optional<LogTail> Tail;
     bool TailStale = false;

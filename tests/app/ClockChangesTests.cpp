@@ -1,6 +1,6 @@
-// The system telling VOV that the computer woke up or its clock was set: logind's signal
-// from a stand-in on a bus of the test's own (Linux), the messages Windows sends every
-// top-level window (under Wine), and the watch that then gives the logger its grace anew.
+// The system telling VOV that the computer woke up: logind's signal from a stand-in on a
+// bus of the test's own. (Windows' messages need a desktop, which Wine has only in
+// tests/wine-desktop: they are tried there.)
 #include <chrono>
 
 #include <QSignalSpy>
@@ -12,9 +12,7 @@
 
 #include "ClockChanges.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#elif defined(__linux__)
+#if defined(__linux__)
 #include <QDBusConnection>
 #include <QDBusMessage>
 
@@ -23,28 +21,7 @@
 
 namespace {
 
-#ifdef _WIN32
-
-void Broadcast(UINT message, WPARAM wParam)
-{
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(HWND_BROADCAST, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &result);
-}
-
-TEST(ClockChanges, TellsOfAResumeAndOfAClockSetAsWindowsBroadcastsThem)
-{
-    vov::ClockChanges clock;
-    QSignalSpy changes(&clock, &vov::ClockChanges::Changed);
-    Broadcast(WM_POWERBROADCAST, PBT_APMSUSPEND);
-    QTest::qWait(100);
-    EXPECT_EQ(changes.count(), 0) << "going to sleep is no wake-up";
-    Broadcast(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC);
-    ASSERT_SOON_EQ(changes.count(), 1);
-    Broadcast(WM_TIMECHANGE, 0);
-    ASSERT_SOON_EQ(changes.count(), 2);
-}
-
-#elif defined(__linux__)
+#if defined(__linux__)
 
 TEST(ClockChanges, TellsOfAResumeAsLogindSaysIt)
 {

@@ -175,14 +175,7 @@ TEST_F(StationWatchTest, OtherFilesChangingInTheFolderDoNotMakeItReadTheLog)
 {
     Append(Log(), Headers() + Record("14:30", "0;0;0;0"));
     vov::StationWatch watch(Services(), "123456", &Notifier);
-    int changes = 0;
-    QObject::connect(&watch, &vov::StationWatch::LogChanged, [&changes] { ++changes; });
-
-    // Another last record of the same size, the log's time put back: only reading the log
-    // can tell, and the watch has no reason to.
-    const fs::file_time_type written = fs::last_write_time(Log());
-    std::ofstream(Log(), std::ios::binary | std::ios::trunc) << Headers() + Record("14:39", "0;0;0;0");
-    fs::last_write_time(Log(), written);
+    const int readings = watch.Readings();
     // What loggers do beside their log: a realtime file rewritten, lock files come and go.
     for (int i = 0; i < 20; ++i) {
         Replace(Folder.Path() / "realtime.txt", "temperature " + std::to_string(i));
@@ -191,10 +184,10 @@ TEST_F(StationWatchTest, OtherFilesChangingInTheFolderDoNotMakeItReadTheLog)
         QTest::qWait(20);
     }
     QTest::qWait(300);
-    EXPECT_EQ(changes, 0) << "the log was read again for changes that were not its own";
+    EXPECT_EQ(watch.Readings(), readings) << "the log was read again for changes that were not its own";
 
     Append(Log(), Record("14:40", "0;0;0;0"));
-    ASSERT_SOON_EQ(changes, 1);
+    EXPECT_SOON_EQ(watch.Readings(), readings + 1);
 }
 
 // The calendar's clock as the watch sees it: the real one moved by `offset`, which the test

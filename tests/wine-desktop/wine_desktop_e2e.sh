@@ -282,6 +282,30 @@ wait_for 20 has_window VOV || fail "the balloon's click showed no window: $(cat 
 choose_menu_item vov.exe lower
 ended_with "$alerting" alerts 0
 
+step "a wake-up that Windows tells of gives the logger its grace anew, then the stop is told"
+# Grace of 10 s from the start; Windows says the computer woke up 3 s after the sun showed:
+# the stop is told 10 s after that, not when the start's grace ends.
+asleep=$work/asleep
+new_log "$asleep"
+add_record "$asleep" 14:30 18.0 "0;0;0;0"
+printf '123456\r\n' >"$asleep/ConfigConsole.txt"
+touch -d '-3 hours' "$asleep/VOV_$(date +%Y-%m).txt"
+(cd "$asleep" && exec env VOV_TEST_NOTIFY_GRACE_SECONDS=10 "$wine" "$vov" >"$work/asleep.out" 2>&1) &
+sleeper=$!
+started+=($sleeper)
+wait_for 30 has_sun || fail "no sun: $(cat "$work/asleep.out")"
+sleep 3
+probe broadcast resume >/dev/null || fail "the probe could not tell of a wake-up"
+woke=$(now_ms)
+stopped_said() { probe balloons | cut -f2 | grep -q '^asleep : Dernier relevé'; }
+while (($(now_ms) - woke < 8500)); do
+    stopped_said && fail "the stop was told $(($(now_ms) - woke)) ms after the wake-up, within the grace"
+    sleep 0.3
+done
+wait_for 30 stopped_said || fail "no 'Relevés interrompus' after the wake-up's grace: $(probe balloons)"
+choose_menu_item vov.exe lower
+ended_with "$sleeper" asleep 0
+
 # --- at 200 % -------------------------------------------------------------------------------
 step "at 200 % (192 dpi) the window doubles its size, crisp, at its place"
 kill "$notepad"

@@ -29,6 +29,8 @@
 //                                 Windows gives the program in its notifications
 //   taskbar                       "taskbar L T R B": the taskbar, whose right end holds the
 //                                 notification area's icons
+//   broadcast resume|time         tells every top-level window that the computer woke up
+//                                 (WM_POWERBROADCAST) or that the clock was set (WM_TIMECHANGE)
 //   wait-pixel X Y TIMEOUT_MS [RRGGBB]
 //                                 prints "ready", then waits for the screen's pixel at X,Y to
 //                                 change, or to become RRGGBB: "changed UNIX_MS #RRGGBB"
@@ -400,6 +402,18 @@ int WaitPainted(const std::wstring& title, const std::wstring& program, int dx, 
     return status;
 }
 
+// What Windows tells every top-level window when the computer wakes up, or when its clock
+// is set.
+int Broadcast(const std::wstring& what)
+{
+    const bool resume = what == L"resume";
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(HWND_BROADCAST, resume ? WM_POWERBROADCAST : WM_TIMECHANGE,
+                                 resume ? PBT_APMRESUMEAUTOMATIC : 0, 0, SMTO_ABORTIFHUNG, 5000, &result)
+               ? 0
+               : 1;
+}
+
 COLORREF ParseColour(const wchar_t* text)
 {
     const unsigned long rgb = std::wcstoul(text[0] == L'#' ? text + 1 : text, nullptr, 16);
@@ -410,6 +424,7 @@ int Usage()
 {
     std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | close TITLE PROGRAM | windows |\n"
                "       tooltips | balloons | balloon-click PROGRAM | description FILE | taskbar |\n"
+               "       broadcast resume|time |\n"
                "       wait-pixel X Y TIMEOUT_MS [RRGGBB] | wait-painted TITLE PROGRAM DX DY RRGGBB TIMEOUT_MS\n",
                stderr);
     return 2;
@@ -444,6 +459,8 @@ int wmain(int argc, wchar_t* argv[])
         return Description(argv[2]);
     if (command == L"taskbar" && argc == 2)
         return Taskbar();
+    if (command == L"broadcast" && argc == 3 && (argv[2] == std::wstring(L"resume") || argv[2] == std::wstring(L"time")))
+        return Broadcast(argv[2]);
     if (command == L"wait-pixel" && (argc == 5 || argc == 6))
         return WaitPixel(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10),
                          std::wcstoll(argv[4], nullptr, 10),
