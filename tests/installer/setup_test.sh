@@ -451,7 +451,9 @@ files=$(uninstall_value Files)
 win "$setup" /S || fail "installing over a record of names out of its folder failed"
 users_files_kept "by installing over a record of names out of the installation folder"
 [ "$(cat "$other_installed/notes.txt")" = "the user's notes" ] || fail "installing again removed the user's notes.txt"
+mv "$other_installed/notes.txt" "$work/notes.txt"  # installed_files_are allows nothing else
 installed_files_are "$other_installed"
+mv "$work/notes.txt" "$other_installed/notes.txt"
 # And a folder of the installation that leads elsewhere, as a junction does: to one of the
 # user's, which holds a file of the same name.
 "$wine" reg add "$UninstallKey" /v Files /d "$files|$outside" /f >/dev/null 2>&1 || fail "reg add failed"
