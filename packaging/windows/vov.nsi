@@ -7,7 +7,9 @@
 ; missing, empty or the earlier installation's, never around the logger's folder, and names
 ; its shortcuts so as to leave the user's own alone. It records what it put in (the registry
 ; values Files, Shortcuts and MadeFolder), and only that goes again, when uninstalling or
-; when a later installation replaces it.
+; when a later installation replaces it. That record is in the user's registry, where any of
+; their programs may write: of it, only VOV's own file names go, from a folder that holds
+; VOV, and shortcuts that still start that VOV as the installation made them (CheckRecord).
 ;
 ; Built by packaging/windows/CMakeLists.txt, which defines VERSION, PUBLISHER, ICON,
 ; OUTFILE, FILES (the generated list of what goes in, see SetupFiles.cmake), PICTURES (the
@@ -23,11 +25,14 @@
 ;       is not absolute, too long or cannot be created; /DEMARRAGE neither oui nor non; an
 ;       installation folder that is not absolute, too long, cannot be created, holds other
 ;       files than an earlier installation of VOV, or is, holds or lies in the logger's folder
-;     3 nothing changed: a file to replace or remove is in use (a program of the earlier
-;       installation that cannot be ended, a DLL it loaded, a file held open)
+;     3 nothing changed: a file to replace or remove is still in use after 5 seconds (a
+;       program of the earlier installation that cannot be ended, a DLL it loaded, a file
+;       held open; an antivirus or Explorer holds one a moment, which is waited for)
 ;     4 writing failed midway: what this run wrote is removed again; VOV is not installed
 ; The uninstaller ends with 0, 3 as above (nothing removed), or 4 when a file could not be
 ; removed after all (its record stays, so that the next installation finishes the work).
+; Run in place, uninstall.exe /S _?=FOLDER, it can be waited for; it removes all but itself
+; then, which whoever ran it removes with the folder.
 
 Unicode true
 Target amd64-unicode
@@ -48,6 +53,15 @@ ${StrRep}
 !define Description "Les relevés de la station météo, dans la zone de notification"
 ; What an installation records: the generated files and the uninstaller.
 !define RecordedFiles "${VOV_FILES}|uninstall.exe"
+; The names that an installation of VOV may have recorded, the only ones an uninstallation or
+; a later installation removes: this version's. A version that drops a file keeps its name
+; here, so that it goes with the earlier installations that have it.
+!define KnownFiles "${RecordedFiles}"
+; What makes a folder an installation of VOV: its program and its uninstaller, which are
+; removed last (RemoveInstallation).
+!define Marks "vov.exe|uninstall.exe"
+; A file in use is tried again for 5 seconds, 250 ms apart, before the user is told.
+!define InUseTries 20
 ; Windows' paths stop at MAX_PATH, 259 characters, which VOV and its shortcuts keep to. The
 ; installation folder leaves room for its longest file; the logger's folder for the longest
 ; name VOV writes there, the copy of ConfigConsole.txt it writes first and then renames:
@@ -58,6 +72,10 @@ ${StrRep}
 !define Refused 2
 !define InUse 3
 !define WritingFailed 4
+
+!define CLSID_ShellLink "{00021401-0000-0000-C000-000000000046}"
+!define IID_IShellLinkW "{000214F9-0000-0000-C000-000000000046}"
+!define IID_IPersistFile "{0000010B-0000-0000-C000-000000000046}"
 
 Name "VOV"
 OutFile "${OUTFILE}"
@@ -80,6 +98,7 @@ Var Earlier
 Var EarlierFiles
 Var EarlierMade
 Var EarlierShortcuts
+Var EarlierLogFolder  ; the folder its shortcuts start VOV in
 Var Problem           ; why a folder cannot do, "" when it can (see FolderProblem)
 Var Folder            ; the installation folder that CheckInstallFolder saw, normalised
 Var HoldsOthers       ; 1 when the installation folder's problem is that it holds other files
@@ -347,6 +366,30 @@ Function ${un}FirstFileInUse
     Exch $0
 FunctionEnd
 
+; The first of FILES (as FirstFileInUse takes them) still in use after 5 seconds of trying
+; again, "" when none: an antivirus or Explorer holds a file a moment, to read it.
+;     Push FILES, Call [un.]FileStillInUse, Pop FILE
+Function ${un}FileStillInUse
+    Exch $0  ; the files, then the answer
+    Push $1
+    Push $2
+    StrCpy $2 0
+    ${Do}
+        Push $0
+        Call ${un}FirstFileInUse
+        Pop $1
+        ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+        ${IfThen} $2 >= ${InUseTries} ${|} ${ExitDo} ${|}
+        ${IfThen} $2 = 0 ${|} DetailPrint "Attente de $1, utilisé par un autre programme" ${|}
+        Sleep 250
+        IntOp $2 $2 + 1
+    ${Loop}
+    StrCpy $0 $1
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
 ; The files of an installation in FOLDER (FILES, relative to it) as full paths, followed by
 ; its SHORTCUTS: what goes when it goes.
 ;     Push FOLDER, Push FILES, Push SHORTCUTS, Call [un.]InstalledPaths, Pop PATHS
@@ -376,10 +419,79 @@ Function ${un}InstalledPaths
     Exch $2
 FunctionEnd
 
+; PATH as Windows resolves it: through links and junctions, each name as the disk has it,
+; without the "\\?\" that Windows puts first; when it cannot be opened (a missing file), as
+; its names alone make it ("/", "." and "..").
+;     Push PATH, Call [un.]ResolvedPath, Pop RESOLVED
+Function ${un}ResolvedPath
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    StrCpy $2 ""
+    ; No access and any sharing: a file in use opens too; BACKUP_SEMANTICS: a folder too.
+    System::Call "kernel32::CreateFileW(w r0, i 0, i 7, p 0, i 3, i 0x02000000, p 0) p .r1"
+    ${If} $1 P<> -1
+        System::Call "kernel32::GetFinalPathNameByHandleW(p r1, w .r2, i ${NSIS_MAX_STRLEN}, i 0) i .r3"
+        System::Call "kernel32::CloseHandle(p r1)"
+        ${If} $3 = 0
+        ${OrIf} $3 >= ${NSIS_MAX_STRLEN}
+            StrCpy $2 ""
+        ${EndIf}
+    ${EndIf}
+    ${If} $2 == ""
+        System::Call "kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r2, p 0) i .r3"
+        ${If} $3 = 0
+        ${OrIf} $3 >= ${NSIS_MAX_STRLEN}
+            StrCpy $2 $0
+        ${EndIf}
+    ${EndIf}
+    StrCpy $3 $2 8
+    ${If} $3 == "\\?\UNC\"
+        StrCpy $2 $2 "" 8
+        StrCpy $2 "\\$2"
+    ${Else}
+        StrCpy $3 $2 4
+        ${IfThen} $3 == "\\?\" ${|} StrCpy $2 $2 "" 4 ${|}
+    ${EndIf}
+    StrCpy $0 $2
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+FunctionEnd
+
+; Deletes FILE when it is there and lies in the folder RESOLVED (as ResolvedPath gives it): a
+; folder on its way that links elsewhere leads out of the installation. The error flag when
+; it could not be deleted.
+;     Push FILE, Push RESOLVED, Call [un.]RemoveFile
+Function ${un}RemoveFile
+    Exch $1  ; the folder, resolved
+    Exch
+    Exch $0  ; the file
+    Push $2
+    ${If} ${FileExists} $0
+        Push $0
+        Call ${un}ResolvedPath
+        Push $1
+        Call ${un}IsIn
+        Pop $2
+        ClearErrors
+        ${IfThen} $2 = 1 ${|} Delete $0 ${|}
+    ${Else}
+        ClearErrors
+    ${EndIf}
+    Pop $2
+    Pop $0
+    Pop $1
+FunctionEnd
+
 ; Removes an installation: its FILES (relative to FOLDER) and the folders they are in when
 ; empty, its SHORTCUTS, then FOLDER itself and those above it up to MADE, which it made, when
-; empty. Nothing else: FOLDER may hold other files. The error flag says when a file or a
-; shortcut stayed.
+; empty. Nothing else: FOLDER may hold other files. VOV's program and uninstaller (Marks) go
+; last, once everything else went: what stays of an installation is still one of VOV's, for
+; the next installation, or this uninstaller run again, to finish. The error flag says when a
+; file or a shortcut stayed.
 ;     Push FOLDER, Push FILES, Push MADE, Push SHORTCUTS, Call [un.]RemoveInstallation
 Function ${un}RemoveInstallation
     Exch $3  ; shortcuts
@@ -393,7 +505,11 @@ Function ${un}RemoveInstallation
     Push $5
     Push $6
     Push $7
+    Push $8
     StrCpy $7 0  ; 1 once something stayed
+    Push $0
+    Call ${un}ResolvedPath
+    Pop $8
     StrCpy $4 $1
     ${Do}
         Push $4
@@ -401,11 +517,37 @@ Function ${un}RemoveInstallation
         Pop $5
         Pop $4
         ${IfThen} $5 == "" ${|} ${ExitDo} ${|}
-        ClearErrors
-        Delete "$0\$5"
-        ${IfThen} ${Errors} ${|} StrCpy $7 1 ${|}
+        Push "|${Marks}|"
+        Push "|$5|"
+        Call ${un}Contains
+        Pop $6
+        ${If} $6 = 0
+            Push "$0\$5"
+            Push $8
+            Call ${un}RemoveFile
+            ${IfThen} ${Errors} ${|} StrCpy $7 1 ${|}
+        ${EndIf}
     ${Loop}
-    ; Their folders, from the deepest: RMDir removes only empty ones.
+    StrCpy $4 "${Marks}"
+    ${Do}
+        Push $4
+        Call ${un}NextItem
+        Pop $5
+        Pop $4
+        ${IfThen} $5 == "" ${|} ${ExitDo} ${|}
+        Push "|$1|"
+        Push "|$5|"
+        Call ${un}Contains
+        Pop $6
+        ${If} $6 = 1
+        ${AndIf} $7 = 0
+            Push "$0\$5"
+            Push $8
+            Call ${un}RemoveFile
+            ${IfThen} ${Errors} ${|} StrCpy $7 1 ${|}
+        ${EndIf}
+    ${Loop}
+    ; Their folders, from the deepest: RMDir removes only empty ones, and only in FOLDER.
     StrCpy $4 $1
     ${Do}
         Push $4
@@ -420,7 +562,12 @@ Function ${un}RemoveInstallation
             Call ${un}IsIn
             Pop $6
             ${IfThen} $6 = 0 ${|} ${ExitDo} ${|}
-            RMDir $5
+            Push $5
+            Call ${un}ResolvedPath
+            Push $8
+            Call ${un}IsIn
+            Pop $6
+            ${IfThen} $6 = 1 ${|} RMDir $5 ${|}
             ${GetParent} $5 $5
         ${Loop}
     ${Loop}
@@ -453,6 +600,7 @@ Function ${un}RemoveInstallation
     ${EndIf}
     ClearErrors
     ${IfThen} $7 = 1 ${|} SetErrors ${|}
+    Pop $8
     Pop $7
     Pop $6
     Pop $5
@@ -584,48 +732,93 @@ Function ${un}Contains
     Exch $0
 FunctionEnd
 
-; Clears $Earlier when the record read into $Earlier, $EarlierFiles and $EarlierShortcuts
-; could not be an installation's: a folder that is no absolute path, names that reach out of
-; it, shortcuts that are no full paths of .lnk files. Nothing of such a record is removed.
+; 1 when the shortcut LNK starts PROGRAM, without arguments, in FOLDER, as the installation
+; made it; 0 when it is another (a user's own, put in its place) or cannot be read.
+;     Push LNK, Push PROGRAM, Push FOLDER, Call [un.]ShortcutStarts, Pop 1|0
+Function ${un}ShortcutStarts
+    Exch $2  ; folder, then the answer
+    Exch
+    Exch $1  ; program
+    Exch 2
+    Exch $0  ; the shortcut
+    Push $3  ; COM's initialisation
+    Push $4  ; the shortcut's IShellLinkW
+    Push $5  ; its IPersistFile
+    Push $6
+    Push $7
+    StrCpy $7 0
+    System::Call "ole32::CoInitialize(p 0) i .r3"
+    System::Call "ole32::CoCreateInstance(g '${CLSID_ShellLink}', p 0, i 1, g '${IID_IShellLinkW}', *p .r4) i .r6"
+    ${If} $6 = 0
+        System::Call "$4->0(g '${IID_IPersistFile}', *p .r5) i .r6"
+        ${If} $6 = 0
+            System::Call "$5->5(w r0, i 0) i .r6"  ; Load, STGM_READ
+            ${If} $6 = 0
+                System::Call "$4->3(w .r6, i ${NSIS_MAX_STRLEN}, p 0, i 4)"  ; GetPath, SLGP_RAWPATH
+                ${If} $6 == $1
+                    System::Call "$4->10(w .r6, i ${NSIS_MAX_STRLEN})"  ; GetArguments
+                    ${If} $6 == ""
+                        System::Call "$4->8(w .r6, i ${NSIS_MAX_STRLEN})"  ; GetWorkingDirectory
+                        ${IfThen} $6 == $2 ${|} StrCpy $7 1 ${|}
+                    ${EndIf}
+                ${EndIf}
+            ${EndIf}
+            System::Call "$5->2()"
+        ${EndIf}
+        System::Call "$4->2()"
+    ${EndIf}
+    ${IfThen} $3 >= 0 ${|} System::Call "ole32::CoUninitialize()" ${|}
+    StrCpy $2 $7
+    Pop $7
+    Pop $6
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $0
+    Exch
+    Pop $1
+    Exch $2
+FunctionEnd
+
+; Keeps of the record read into $Earlier, $EarlierFiles, $EarlierShortcuts and
+; $EarlierLogFolder only what an installation of VOV in $Earlier wrote and still owns. The
+; files: the names this setup knows (KnownFiles); any other name, one that reaches out of the
+; folder ("..\x", "../x", "sub/../../x") or another program's file, is left alone. The
+; shortcuts: full paths of .lnk files that still start $Earlier\vov.exe as the installation
+; made them. $Earlier is cleared when it is no absolute folder or none of the names is VOV's,
+; and nothing of the record is removed then.
 Function ${un}CheckRecord
     Push $0
     Push $1
     Push $2
-    Push $3
     Push $Earlier
     Push ${NSIS_MAX_STRLEN}
     Call ${un}FolderProblem
-    ${If} $Earlier == ""
-    ${OrIf} $Problem != ""
-    ${OrIf} $EarlierFiles == ""
-        StrCpy $Earlier ""
-    ${EndIf}
-    ; Names within the folder: no drive, no root, no way up.
+    ${IfThen} $Problem != "" ${|} StrCpy $Earlier "" ${|}
     StrCpy $0 $EarlierFiles
+    StrCpy $EarlierFiles ""
     ${Do}
         Push $0
         Call ${un}NextItem
         Pop $1
         Pop $0
         ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
-        Push "\$1\"
-        Push "\..\"
+        Push "|${KnownFiles}|"
+        Push "|$1|"
         Call ${un}Contains
         Pop $2
-        StrCpy $3 $1 1
         ${If} $2 = 1
-        ${OrIf} $3 == "\"
-            StrCpy $Earlier ""
+            ${If} $EarlierFiles == ""
+                StrCpy $EarlierFiles $1
+            ${Else}
+                StrCpy $EarlierFiles "$EarlierFiles|$1"
+            ${EndIf}
         ${EndIf}
-        Push $1
-        Push ":"
-        Call ${un}Contains
-        Pop $2
-        ${IfThen} $2 = 1 ${|} StrCpy $Earlier "" ${|}
     ${Loop}
-    ; Shortcuts: full paths of .lnk files.
+    ${IfThen} $EarlierFiles == "" ${|} StrCpy $Earlier "" ${|}
     StrCpy $0 $EarlierShortcuts
-    ${Do}
+    StrCpy $EarlierShortcuts ""
+    ${DoWhile} $Earlier != ""
         Push $0
         Call ${un}NextItem
         Pop $1
@@ -635,13 +828,28 @@ Function ${un}CheckRecord
         Push $1
         Push 32767
         Call ${un}FolderProblem
-        ${If} $2 != ".lnk"
-        ${OrIf} $Problem != ""
-            StrCpy $Earlier ""
+        ${If} $2 == ".lnk"
+        ${AndIf} $Problem == ""
+            Push $1
+            Push "$Earlier\vov.exe"
+            Push $EarlierLogFolder
+            Call ${un}ShortcutStarts
+            Pop $2
+            ${If} $2 = 1
+                ${If} $EarlierShortcuts == ""
+                    StrCpy $EarlierShortcuts $1
+                ${Else}
+                    StrCpy $EarlierShortcuts "$EarlierShortcuts|$1"
+                ${EndIf}
+            ${EndIf}
         ${EndIf}
     ${Loop}
+    ${If} $Earlier == ""
+        StrCpy $EarlierFiles ""
+        StrCpy $EarlierMade ""
+        StrCpy $EarlierShortcuts ""
+    ${EndIf}
     StrCpy $Problem ""
-    Pop $3
     Pop $2
     Pop $1
     Pop $0
@@ -800,10 +1008,13 @@ Function CheckLogFolder
     Pop $0
 FunctionEnd
 
-; The installation recorded in the registry, and its choices as this one's defaults. A record
-; whose folder, files or shortcuts could not be an installation's is no installation of VOV:
-; nothing of it is ever removed.
+; The installation recorded in the registry, and its choices as this one's defaults. Of the
+; record, only what CheckRecord keeps is ever removed, and nothing when its folder does not
+; hold VOV's program and uninstaller (Marks): another program's folder may hold files named
+; as VOV's (Qt's DLLs, an uninstall.exe).
 Function ReadEarlier
+    Push $0
+    Push $1
     ReadRegStr $LogFolder HKCU "${UninstallKey}" "LogFolder"
     ReadRegDWORD $StartAtLogon HKCU "${UninstallKey}" "StartAtLogon"
     ${If} $StartAtLogon != 0
@@ -813,13 +1024,25 @@ Function ReadEarlier
     ReadRegStr $EarlierFiles HKCU "${UninstallKey}" "Files"
     ReadRegStr $EarlierMade HKCU "${UninstallKey}" "MadeFolder"
     ReadRegStr $EarlierShortcuts HKCU "${UninstallKey}" "Shortcuts"
+    StrCpy $EarlierLogFolder $LogFolder
     Call CheckRecord
-    StrCpy $Problem ""
-    ${If} $Earlier == ""
-        StrCpy $EarlierFiles ""
-        StrCpy $EarlierMade ""
-        StrCpy $EarlierShortcuts ""
-    ${EndIf}
+    StrCpy $0 "${Marks}"
+    ${DoWhile} $Earlier != ""
+        Push $0
+        Call NextItem
+        Pop $1
+        Pop $0
+        ${IfThen} $1 == "" ${|} ${ExitDo} ${|}
+        ${IfNot} ${FileExists} "$Earlier\$1"
+        ${OrIf} ${FileExists} "$Earlier\$1\*.*"
+            StrCpy $Earlier ""
+            StrCpy $EarlierFiles ""
+            StrCpy $EarlierMade ""
+            StrCpy $EarlierShortcuts ""
+        ${EndIf}
+    ${Loop}
+    Pop $1
+    Pop $0
 FunctionEnd
 
 Function .onInit
@@ -1219,7 +1442,7 @@ Section
     Pop $1
     ${Do}
         Push $1
-        Call FirstFileInUse
+        Call FileStillInUse
         Pop $0
         ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
@@ -1329,6 +1552,48 @@ Function un.ConfirmShow
     SendMessage $mui.UnConfirmPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
 FunctionEnd
 
+; FILES (relative to FOLDER) but the uninstaller that runs: run in place (_?=), to be waited
+; for, it is one of them, which Windows keeps while it runs. It stays, to go with the folder
+; afterwards.
+;     Push FOLDER, Push FILES, Call un.WithoutRunning, Pop FILES
+Function un.WithoutRunning
+    Exch $1  ; the files, then those that can go
+    Exch
+    Exch $0  ; folder
+    Push $2  ; the uninstaller that runs, resolved
+    Push $3  ; the files yet to see
+    Push $4
+    Push $5
+    Push $EXEPATH
+    Call un.ResolvedPath
+    Pop $2
+    StrCpy $3 $1
+    StrCpy $1 ""
+    ${Do}
+        Push $3
+        Call un.NextItem
+        Pop $4
+        Pop $3
+        ${IfThen} $4 == "" ${|} ${ExitDo} ${|}
+        Push "$0\$4"
+        Call un.ResolvedPath
+        Pop $5
+        ${If} $5 != $2
+            ${If} $1 == ""
+                StrCpy $1 $4
+            ${Else}
+                StrCpy $1 "$1|$4"
+            ${EndIf}
+        ${EndIf}
+    ${Loop}
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $0
+    Exch $1
+FunctionEnd
+
 Section Uninstall
     ; What this folder's installation recorded; when the record is another installation's
     ; (this uninstaller was left behind), its own files.
@@ -1336,6 +1601,7 @@ Section Uninstall
     ReadRegStr $EarlierFiles HKCU "${UninstallKey}" "Files"
     ReadRegStr $EarlierMade HKCU "${UninstallKey}" "MadeFolder"
     ReadRegStr $EarlierShortcuts HKCU "${UninstallKey}" "Shortcuts"
+    ReadRegStr $EarlierLogFolder HKCU "${UninstallKey}" "LogFolder"
     Call un.CheckRecord
     ${If} $Earlier != $INSTDIR
         StrCpy $Earlier ""
@@ -1343,6 +1609,10 @@ Section Uninstall
         StrCpy $EarlierMade ""
         StrCpy $EarlierShortcuts ""
     ${EndIf}
+    Push $INSTDIR
+    Push $EarlierFiles
+    Call un.WithoutRunning
+    Pop $EarlierFiles
 
     Push $INSTDIR
     Push "VOV est ouvert. Il va être fermé pour être désinstallé."
@@ -1355,7 +1625,7 @@ Section Uninstall
     Pop $1
     ${Do}
         Push $1
-        Call un.FirstFileInUse
+        Call un.FileStillInUse
         Pop $0
         ${IfThen} $0 == "" ${|} ${ExitDo} ${|}
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \

@@ -2,6 +2,9 @@
 //     setup_probe folders         the folders the shortcuts go in, one Name=path a line
 //     setup_probe read LNK        what a shortcut starts: Target=, Arguments=,
 //                                 WorkingDirectory=, Icon=path,index
+//     setup_probe make LNK EXE FOLDER
+//                                 makes the shortcut LNK, as a user does in Explorer: it
+//                                 starts EXE (a full path) in FOLDER
 //     setup_probe open LNK        starts the shortcut as Explorer does (ShellExecuteEx),
 //                                 prints Started=PID, waits for the program it started
 //                                 and prints ExitCode=N
@@ -142,6 +145,23 @@ int PrintShortcut(const wchar_t* file)
         Print(L"Icon", std::wstring(text) + L"," + std::to_wstring(icon));
     link->Release();
     return 0;
+}
+
+int MakeShortcut(const wchar_t* file, const wchar_t* target, const wchar_t* folder)
+{
+    IShellLinkW* link = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&link));
+    if (FAILED(result))
+        return Refused(L"CoCreateInstance", result);
+    IPersistFile* persisted = nullptr;
+    if (SUCCEEDED(result = link->SetPath(target)) && SUCCEEDED(result = link->SetWorkingDirectory(folder)) &&
+        SUCCEEDED(result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persisted)))) {
+        result = persisted->Save(file, TRUE);
+        persisted->Release();
+    }
+    link->Release();
+    return FAILED(result) ? Refused(std::wstring(L"making ") + file, result) : 0;
 }
 
 // The processes whose program is `image`.
@@ -440,6 +460,8 @@ int main()
         status = PrintFolders();
     else if (mode == L"read" && count == 3)
         status = PrintShortcut(arguments[2]);
+    else if (mode == L"make" && count == 5)
+        status = MakeShortcut(arguments[2], arguments[3], arguments[4]);
     else if (mode == L"open" && count == 3)
         status = OpenShortcut(arguments[2]);
     else if (mode == L"follow" && count == 3)
@@ -458,7 +480,7 @@ int main()
         status = PrintValue(arguments[2], arguments[3]);
     else
         Write(GetStdHandle(STD_ERROR_HANDLE),
-              L"usage: setup_probe folders | read LNK | open LNK | follow PROGRAM"
+              L"usage: setup_probe folders | read LNK | make LNK EXE FOLDER | open LNK | follow PROGRAM"
               L" | hold FILE RELEASE | window TITLE | click TITLE ID"
               L" | type TITLE TEXT | tick TITLE TEXT 0|1 | value KEY NAME\n");
     CoUninitialize();

@@ -4,10 +4,11 @@
 # refused what it must refuse (unusable folders, a folder holding another program's files,
 # the logger's folder), makes the shortcuts (read back through the shell), starts VOV from
 # the Start menu in the logger's folder and at logon, installs again over a running VOV,
-# refuses to replace or remove files in use, leaves the user's own shortcut and folders
-# alone, and uninstalls while VOV runs, leaving the logger's folder as it was and nothing
-# else behind. Then its wizard, page by page, at 100 % and 200 %, as a user clicks through
-# it, and its uninstaller's.
+# refuses to replace or remove files in use but waits for one held a moment, uninstalls in
+# place (_?=), leaves the user's own shortcuts and folders alone, even where its record
+# names them, and uninstalls while VOV runs, leaving the logger's folder as it was and
+# nothing else behind. Then its wizard, page by page, at 100 % and 200 %, as a user clicks
+# through it, and its uninstaller's.
 # usage: setup_test.sh RUNNER WINE SETUP PROBE OBJDUMP PICTURES
 # RUNNER: scripts/run-under-wine, which starts every Windows program here as it starts
 # every test program; PROBE: setup_probe.exe (SetupProbe.cpp); PICTURES: the folder of the
@@ -71,6 +72,29 @@ expect_status() {
     done
     grep -qaE 'wine: (Unhandled |.*, starting debugger)' "$work/status.out" && fail "$1 crashed: $(cat "$work/status.out")"
     ((status == expected)) || fail "$* ended with status $status, not $expected: $(cat "$work/status.out")"
+}
+# held_a_moment FILE PROGRAM ARGUMENT...: the Windows program ends with status 0, FILE being
+# held without sharing (as an antivirus scanning it does) when the program first tries it,
+# and let go only then: once Wine has warned of that try failing on a sharing violation
+# (status c0000043). A program that gives up at once fails. FILE in ASCII: Wine's warnings
+# write other characters as codes.
+held_a_moment() {
+    local file=$1 pid
+    shift
+    rm -f "$work/release"
+    probe_in_background moment hold "$file" "$(windows_path "$work/release")"
+    wait_for 30 grep -q '^Held=' "$work/moment.out" || fail "could not hold $file: $(cat "$work/moment.out")"
+    WINEDEBUG=-all,warn+file "$wine" "$@" >"$work/moment-run.out" 2>&1 &
+    pid=$!
+    background+=($pid)
+    wait_for 60 grep -qaF "\"${file//\\/\\\\}\" (status c0000043)" "$work/moment-run.out" ||
+        fail "$1 did not try $file while it was held: $(cat "$work/moment-run.out")"
+    touch "$work/release"
+    wait $pid
+    status=$?
+    wait_for 20 grep -q '^Released=' "$work/moment.out" || fail "$file was not let go: $(cat "$work/moment.out")"
+    grep -qaE 'wine: (Unhandled |.*, starting debugger)' "$work/moment-run.out" && fail "$1 crashed: $(cat "$work/moment-run.out")"
+    ((status == 0)) || fail "$* with $file held a moment ended with status $status"
 }
 unix_path() { "$wine" winepath.exe -u "$1" 2>/dev/null; }
 windows_path() { echo "Z:${1//\//\\}"; }  # Wine's drive Z: is the host's root
@@ -178,9 +202,18 @@ folder_state "$logger_dir" >"$work/logger-before"
 logger_unchanged() {
     diff <(folder_state "$logger_dir") "$work/logger-before" >"$work/diff" || fail "the logger's program folder changed: $(cat "$work/diff")"
 }
-# A folder of the user's, empty, which the installation below goes into: not the
-# installation's to remove.
-mkdir -p "$drive_c/Programmes"
+# A folder of the user's, which the installation below goes into: not the installation's to
+# remove, nor the files of the user's in it, which records of names out of the installation
+# folder reach (garder-N.txt), nor the folder of theirs that one of the installation's
+# folders is made to link to (Greffons).
+mkdir -p "$drive_c/Programmes/Greffons"
+for n in 1 2 3; do echo "the user's own garder-$n.txt" >"$drive_c/Programmes/garder-$n.txt"; done
+echo "the user's own qwindows.dll" >"$drive_c/Programmes/Greffons/qwindows.dll"
+folder_state "$drive_c/Programmes" >"$work/programmes-before"
+users_files_kept() {  # users_files_kept WHEN
+    diff <(folder_state "$drive_c/Programmes" | grep -v ' \./VOV/') "$work/programmes-before" >"$work/diff" ||
+        fail "the user's files beside the installation changed $1: $(cat "$work/diff")"
+}
 # long_path LENGTH: a folder's path on drive C: that is LENGTH characters long, in names of
 # 50 characters at most. Two such folders exist, so that nothing but their length is wrong:
 # one of 305 characters, and one of 224, a character more than the logger's folder may have.
@@ -351,14 +384,87 @@ for held in vov-readings.exe Qt6Gui.dll; do
 done
 
 # ---------------------------------------------------------------------------------------
-step "a Startup shortcut of the user's own called VOV stays theirs: the installation's gets another name"
-echo "the user's own shortcut" >"$startup_dir/VOV.lnk"
-win "$setup" /S /DEMARRAGE=oui || fail "installing again with /DEMARRAGE=oui failed"
-[ "$(cat "$startup_dir/VOV.lnk")" = "the user's own shortcut" ] || fail "the user's VOV.lnk was replaced"
+step "a file held a moment, as an antivirus scanning it does: installing again waits for it"
+held_a_moment "$other_install_dir\\Qt6Gui.dll" "$setup" /S /DEMARRAGE=oui
+installed_files_are "$other_installed"
+shortcut_is "$startup_dir/VOV.lnk" "$startup\\VOV.lnk" "$other_install_dir\\vov.exe"
+
+# ---------------------------------------------------------------------------------------
+step "the user's own VOV.lnk in place of the setup's, for a second station, stays theirs: the setup's gets another name"
+second_station='C:\Seconde station'
+rm "$startup_dir/VOV.lnk"
+win "$probe" make "$startup\\VOV.lnk" "$other_install_dir\\vov.exe" "$second_station" >/dev/null ||
+    fail "could not make the user's own shortcut"
+win "$setup" /S || fail "installing again over the user's own VOV.lnk failed"
+shortcut_is "$startup_dir/VOV.lnk" "$startup\\VOV.lnk" "$other_install_dir\\vov.exe" "$second_station"
 ours=$(cd "$startup_dir" && ls -- *.lnk | grep -vxF VOV.lnk)
 [ "$(wc -l <<<"$ours")" = 1 ] && [ -n "$ours" ] || fail "shortcuts in the Startup folder: $(ls "$startup_dir")"
 shortcut_is "$startup_dir/$ours" "$startup\\$ours" "$other_install_dir\\vov.exe"
 installed_files_are "$other_installed"
+
+# ---------------------------------------------------------------------------------------
+step "uninstalling in place (_?=) with nothing held: status 0, the uninstaller alone stays, and the user's own VOV.lnk"
+# The user has made the Start menu's VOV start a copy of their own since.
+portable='C:\Outils\VOV portable\vov.exe'
+rm "$programs_dir/VOV.lnk"
+win "$probe" make "$programs\\VOV.lnk" "$portable" "$station" >/dev/null || fail "could not make the user's own shortcut"
+expect_status 0 "$other_install_dir\\uninstall.exe" /S "_?=$other_install_dir"
+left=$(cd "$other_installed" && find . -mindepth 1)
+[ "$left" = ./uninstall.exe ] || fail "uninstalling in place left: $left"
+no_uninstall_entry || fail "VOV is still in the list of installed programs after uninstalling in place"
+[ ! -e "$startup_dir/$ours" ] || fail "uninstalling in place left the setup's $ours"
+shortcut_is "$programs_dir/VOV.lnk" "$programs\\VOV.lnk" "$portable"
+shortcut_is "$startup_dir/VOV.lnk" "$startup\\VOV.lnk" "$other_install_dir\\vov.exe" "$second_station"
+rm "$programs_dir/VOV.lnk"
+# The rest goes as the user guide says, by whoever ran it.
+rm "$other_installed/uninstall.exe"
+rmdir "$other_installed"
+users_files_kept "uninstalling in place"
+
+step "a file held a moment: uninstalling in place waits for it too"
+win "$setup" /S "/DOSSIER=$station" "/D=$other_install_dir" || fail "installing again failed"
+held_a_moment "$other_install_dir\\Qt6Gui.dll" "$other_install_dir\\uninstall.exe" /S "_?=$other_install_dir"
+left=$(cd "$other_installed" && find . -mindepth 1)
+[ "$left" = ./uninstall.exe ] || fail "uninstalling in place with a file held a moment left: $left"
+rm "$other_installed/uninstall.exe"
+rmdir "$other_installed"
+
+# ---------------------------------------------------------------------------------------
+step "a record that makes another program's folder VOV's: the next installation leaves it alone"
+# As a restored backup, or another program, may leave it: the logger's program folder,
+# which holds Qt's DLLs and an uninstall.exe too, but neither vov.exe nor VOV's uninstaller.
+for value in 'InstallLocation|C:\Enregistreur' 'MadeFolder|C:\Enregistreur' "LogFolder|$station" \
+    'Files|Qt6Core.dll|Qt6Gui.dll|libgcc_s_seh-1.dll|libstdc++-6.dll|libwinpthread-1.dll|platforms\qwindows.dll|uninstall.exe'; do
+    "$wine" reg add "$UninstallKey" /v "${value%%|*}" /d "${value#*|}" /f >/dev/null 2>&1 || fail "reg add failed"
+done
+win "$setup" /S "/D=$other_install_dir" || fail "installing over a record of the logger's program folder failed"
+logger_unchanged
+installed_files_are "$other_installed"
+
+step "a record of names out of the installation folder, or of the user's own files in it: none of those goes"
+# Windows reads "/" as "\": each of the first three names a file beside the folder.
+# notes.txt is the user's, in it.
+outside='../garder-1.txt|../.\garder-2.txt|sub/../..\garder-3.txt|notes.txt'
+echo "the user's notes" >"$other_installed/notes.txt"
+files=$(uninstall_value Files)
+"$wine" reg add "$UninstallKey" /v Files /d "$files|$outside" /f >/dev/null 2>&1 || fail "reg add failed"
+win "$setup" /S || fail "installing over a record of names out of its folder failed"
+users_files_kept "by installing over a record of names out of the installation folder"
+[ "$(cat "$other_installed/notes.txt")" = "the user's notes" ] || fail "installing again removed the user's notes.txt"
+mv "$other_installed/notes.txt" "$work/notes.txt"  # installed_files_are allows nothing else
+installed_files_are "$other_installed"
+mv "$work/notes.txt" "$other_installed/notes.txt"
+# And a folder of the installation that leads elsewhere, as a junction does: to one of the
+# user's, which holds a file of the same name.
+"$wine" reg add "$UninstallKey" /v Files /d "$files|$outside" /f >/dev/null 2>&1 || fail "reg add failed"
+rm -r "$other_installed/platforms"
+ln -s ../Greffons "$other_installed/platforms"
+expect_status 0 "$other_install_dir\\uninstall.exe" /S "_?=$other_install_dir"
+users_files_kept "by uninstalling with a record of names out of the installation folder"
+left=$(cd "$other_installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "./notes.txt ./platforms ./uninstall.exe " ] || fail "uninstalling left: $left"
+rm -r "$other_installed"
+win "$setup" /S "/DOSSIER=$station" "/D=$other_install_dir" || fail "installing again failed"
 
 # ---------------------------------------------------------------------------------------
 # A record that does not match the installation (an uninstaller left behind, a registry
@@ -378,7 +484,7 @@ win "$other_install_dir\\uninstall.exe" /S || fail "the uninstaller failed"
 session_ends 60 || fail "programs still run after uninstalling: $(cat "$work/last-start.out")"
 grep -qx 'ExitCode=0' "$work/last-start.out" || fail "the running VOV was not asked to quit: $(cat "$work/last-start.out")"
 diff <(folder_state "$station_dir") "$work/station-before" >"$work/diff" || fail "the logger's folder changed: $(cat "$work/diff")"
-[ "$(cat "$startup_dir/VOV.lnk")" = "the user's own shortcut" ] || fail "the user's VOV.lnk was not left as it was"
+shortcut_is "$startup_dir/VOV.lnk" "$startup\\VOV.lnk" "$other_install_dir\\vov.exe" "$second_station"
 rm "$startup_dir/VOV.lnk"
 nothing_left "by the uninstaller"
 
