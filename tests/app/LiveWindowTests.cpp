@@ -30,24 +30,28 @@ void RunWithWatch(FormHarness& harness, const std::function<void(vov::TFormMeteo
     script(*form);
 }
 
-TEST(LiveWindow, FollowsEachNewRecordWhileShownAndReadsNothingWhileHidden)
-{
+// A station whose log holds the fixture's values.
+class LiveWindow : public ::testing::Test {
+protected:
+    LiveWindow()
+    {
+        harness.Folder.WriteStationId("123456");
+        harness.Folder.WriteLog(LoggedValues{});
+    }
+
     FormHarness harness;
-    harness.Folder.WriteStationId("123456");
-    harness.Folder.WriteLog(LoggedValues{});
+};
+
+TEST_F(LiveWindow, FollowsEachNewRecordWhileShownAndReadsNothingWhileHidden)
+{
     RunWithWatch(harness, [&](vov::TFormMeteo& form) {
         form.TrayIconClick();
-        LoggedValues later;
-        later.Temperature = "-3.5";
-        later.Time = "14:45";
-        harness.Folder.WriteLog(later);
+        harness.Folder.WriteLog({.Temperature = "-3.5", .Time = "14:45"});
         EXPECT_SOON_EQ(form.Readings.Temperature, "-3.5");
         EXPECT_EQ(form.Readings.Time, "14h45");
 
         form.close();
-        LoggedValues hidden;
-        hidden.Temperature = "30.1";
-        harness.Folder.WriteLog(hidden);
+        harness.Folder.WriteLog({.Temperature = "30.1"});
         QTest::qWait(500);
         EXPECT_EQ(form.Readings.Temperature, "-3.5") << "read for a hidden window";
         form.TrayIconClick();
@@ -56,19 +60,13 @@ TEST(LiveWindow, FollowsEachNewRecordWhileShownAndReadsNothingWhileHidden)
     EXPECT_TRUE(harness.ErrorsShown.empty());
 }
 
-TEST(LiveWindow, AReadingThatFailsShowsNoErrorAndChangesNothing)
+TEST_F(LiveWindow, AReadingThatFailsShowsNoErrorAndChangesNothing)
 {
-    FormHarness harness;
-    harness.Folder.WriteStationId("123456");
-    harness.Folder.WriteLog(LoggedValues{});
     const fs::path log = harness.Folder.Path() / LogFolder::LogName;
     RunWithWatch(harness, [&](vov::TFormMeteo& form) {
         form.TrayIconClick();
-        // The log cut to its headers (a bad trend now): a reading would fail halfway.
-        LoggedValues broken;
-        broken.Temperature = "99.9";
-        broken.Trend = "1,5";
-        harness.Folder.WriteLog(broken);
+        // A bad trend now: a reading would fail halfway, values already replaced.
+        harness.Folder.WriteLog({.Temperature = "99.9", .Trend = "1,5"});
         QTest::qWait(700);
         EXPECT_EQ(form.Readings.Temperature, "21.37") << "a failed reading changed what shows";
         EXPECT_EQ(form.Readings.PressureTrend, "(\u2197)");
@@ -79,19 +77,14 @@ TEST(LiveWindow, AReadingThatFailsShowsNoErrorAndChangesNothing)
         EXPECT_TRUE(harness.ErrorsShown.empty());
 
         // The next record is shown again.
-        LoggedValues back;
-        back.Temperature = "4.2";
-        harness.Folder.WriteLog(back);
+        harness.Folder.WriteLog({.Temperature = "4.2"});
         EXPECT_SOON_EQ(form.Readings.Temperature, "4.2");
     });
     EXPECT_TRUE(harness.ErrorsShown.empty());
 }
 
-TEST(LiveWindow, TurnsTheTimeRedWhenTheReadingsGrowOldWhileItIsShown)
+TEST_F(LiveWindow, TurnsTheTimeRedWhenTheReadingsGrowOldWhileItIsShown)
 {
-    FormHarness harness;
-    harness.Folder.WriteStationId("123456");
-    harness.Folder.WriteLog(LoggedValues{});
     // Old in two seconds.
     fs::last_write_time(harness.Folder.Path() / LogFolder::LogName,
                         fs::file_time_type::clock::now() - vov::StaleAfter + 2s);
