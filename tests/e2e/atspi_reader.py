@@ -255,13 +255,14 @@ def read_day():
     }, ""
 
 
-def check_day(texts):
-    expected = {"charts": texts, "focused": texts[:1]}
+def expect_soon(read, expected):
+    """Reads with `read` until it finds `expected`, for 10 s at most; else says what differs
+    and fails."""
     deadline = time.monotonic() + 10
     while True:
         try:
-            found, reason = read_day()
-        except Exception as error:  # the window may come and go meanwhile
+            found, reason = read()
+        except Exception as error:  # the window or the program may come and go meanwhile
             found, reason = None, f"{type(error).__name__}: {error}"
         if found == expected:
             return
@@ -275,6 +276,10 @@ def check_day(texts):
             if found[key] != value:
                 print(f"FAIL: {key}: found {found[key]!r}, expected {value!r}")
     sys.exit(1)
+
+
+def check_day(texts):
+    expect_soon(read_day, {"charts": texts, "focused": texts[:1]})
 
 
 def main():
@@ -300,24 +305,7 @@ def main():
         "cells": sys.argv[3:],
         "focused": [(int(sys.argv[1]), int(sys.argv[2]))],
     }
-    deadline = time.monotonic() + 10
-    while True:
-        try:
-            found, reason = read_window()
-        except Exception as error:  # the window or the program may come and go meanwhile
-            found, reason = None, f"{type(error).__name__}: {error}"
-        if found == expected:
-            return
-        if time.monotonic() > deadline:
-            break
-        time.sleep(0.2)
-    if found is None:
-        print(f"FAIL: {reason}")
-    else:
-        for key, value in expected.items():
-            if found[key] != value:
-                print(f"FAIL: {key}: found {found[key]!r}, expected {value!r}")
-    sys.exit(1)
+    expect_soon(read_window, expected)
 
 
 if __name__ == "__main__":
