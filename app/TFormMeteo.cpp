@@ -59,6 +59,7 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     });
     setWindowIcon(QApplication::windowIcon());
     TrayIcon->show();
+    Temperature = new TrayTemperature(*TrayIcon, *TrayMenu, MenuQuit, TemperatureServices(), this);
 
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
     LoadLog();
@@ -100,6 +101,24 @@ void TFormMeteo::ReadingsRead()
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
     ReadingGrid->ShowReadings(Readings, Age);
+    Temperature->Show(Readings, Age);
+}
+
+void TFormMeteo::LogChanged()
+{
+    Temperature->LogChanged();
+}
+
+TrayTemperatureServices TFormMeteo::TemperatureServices()
+{
+    TrayTemperatureServices temperature;
+    temperature.Settings = Services.Settings;
+    temperature.Taskbar = Services.Taskbar;
+    temperature.ReadLog = [this](StationReadings& readings, FileTime& lastWrite) {
+        LoadReadings(Services.Folder, Services.Today(), StationId, readings, lastWrite);
+    };
+    temperature.Now = Services.Now;
+    return temperature;
 }
 
 void TFormMeteo::TrayIconClick()

@@ -11,6 +11,8 @@
 #include "ReadingsAge.h"
 #include "StationId.h"
 #include "StationReadings.h"
+#include "TaskbarTheme.h"
+#include "TrayTemperature.h"
 
 class QAction;
 class QMenu;
@@ -33,6 +35,9 @@ struct FormServices {
     std::shared_ptr<TrayAvailability> Tray;  // the desktop's tray; null: watch the real one
     // How long after start-up a desktop without a tray gets the window shown instead.
     std::chrono::milliseconds NoTrayDelay{10000};
+    // Where the user's choices are kept, and the taskbar's theme (TrayTemperature).
+    std::function<std::unique_ptr<QSettings>()> Settings = UserSettings;
+    std::function<TaskbarTheme()> Taskbar = CurrentTaskbarTheme;
 };
 
 // The weather window and its tray icon. Built hidden; a click on the tray icon or
@@ -51,12 +56,15 @@ public:
     void TrayIconClick();
     void MenuShowClick();
     void MenuQuitClick();
+    // The station's watch found the log changed, or its readings turned old.
+    void LogChanged();
 
     TReadingGrid* ReadingGrid = nullptr;
     TTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
     QAction* MenuShow = nullptr;
     QAction* MenuQuit = nullptr;
+    TrayTemperature* Temperature = nullptr;  // "Température sur l'icône", above Quitter
     std::string StationId;
     StationReadings Readings;
     // How old the readings are, judged at each reading of the log.
@@ -72,6 +80,7 @@ private:
     void ShowIfNoTray();
     void LoadLog();
     void ReadingsRead();
+    TrayTemperatureServices TemperatureServices();
 
     FormServices Services;
     FileTime LogLastWrite;
