@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "ClockChanges.h"
 #include "Notifier.h"
 #include "ShowChannel.h"
 #include "StationWatch.h"
@@ -92,15 +93,23 @@ int RunWidget(VovApplication& app, FormServices services, const ErrorDialog& sta
         return choice == ErrorChoice::Ignore ? StartUpFailedExitCode : 0;
     }
     std::unique_ptr<Notifier> notifier;
-    std::unique_ptr<StationWatch> watch;
     if (notices.Notices) {
         notifier = notices.Notices(*form->TrayIcon);
         QObject::connect(notifier.get(), &Notifier::Clicked, form.get(), [&form] { form->TrayIconClick(); });
-        // Once the event loop runs: the icon shows first, as soon as without the watch.
-        QTimer::singleShot(0, form.get(), [&] {
-            watch = std::make_unique<StationWatch>(std::move(watched), form->StationId, *notifier);
-        });
     }
+    // Once the event loop runs: the icon shows first, as soon as without the watch.
+    std::unique_ptr<StationWatch> watch;
+    std::unique_ptr<ClockChanges> clock;
+    QTimer::singleShot(0, form.get(), [&] {
+        if (notices.ToldStop)
+            watched.ToldStop = notices.ToldStop(form->StationId);
+        watch = std::make_unique<StationWatch>(std::move(watched), form->StationId, notifier.get());
+        QObject::connect(watch.get(), &StationWatch::LogChanged, form.get(), &TFormMeteo::LogChanged);
+        if (notices.ClockChanges) {
+            clock = std::make_unique<ClockChanges>();
+            QObject::connect(clock.get(), &ClockChanges::Changed, watch.get(), &StationWatch::ClockChanged);
+        }
+    });
     // Ends at once when "Quitter" was chosen while the window was being built.
     return app.RunUntilTerminated();
 }

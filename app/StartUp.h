@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -19,6 +21,10 @@ class VovApplication;
 struct NoticeServices {
     std::function<std::unique_ptr<Notifier>(TTrayIcon&)> Notices;
     std::chrono::seconds Grace = LoggerGrace;
+    // Where a stop told outlives the run (ToldStopPath); empty: it does not.
+    std::function<std::filesystem::path(const std::string& stationId)> ToldStop;
+    // Whether to listen to the system for wake-ups and clock changes (ClockChanges).
+    bool ClockChanges = false;
 };
 
 // Exit code after an error at start-up that the user chose to ignore.

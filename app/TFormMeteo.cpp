@@ -96,17 +96,41 @@ void TFormMeteo::LoadLog()
     LoadReadings(Services.Folder, Services.Today(), StationId, Readings, LogLastWrite);
 }
 
+void TFormMeteo::LogChanged()
+{
+    try {
+        if (isVisible())
+            FollowLog();  // the icon shows what the window reads
+        else
+            Temperature->LogChanged();
+    } catch (...) {
+        // A check in the background never reaches the user as an error.
+    }
+}
+
+void TFormMeteo::FollowLog()
+{
+    StationReadings fresh = Readings;
+    FileTime written = LogLastWrite;
+    try {
+        LoadReadings(Services.Folder, Services.Today(), StationId, fresh, written);
+    } catch (...) {
+        // The log locked for a moment, cut, not there yet: the next change tries again.
+        // The readings shown keep their age, which goes on growing.
+        ReadingsRead();
+        return;
+    }
+    Readings = std::move(fresh);
+    LogLastWrite = written;
+    ReadingsRead();
+}
+
 void TFormMeteo::ReadingsRead()
 {
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
     ReadingGrid->ShowReadings(Readings, Age);
     Temperature->Show(Readings, Age);
-}
-
-void TFormMeteo::LogChanged()
-{
-    Temperature->LogChanged();
 }
 
 TrayTemperatureServices TFormMeteo::TemperatureServices()

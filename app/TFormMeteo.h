@@ -56,7 +56,11 @@ public:
     void TrayIconClick();
     void MenuShowClick();
     void MenuQuitClick();
-    // The station's watch found the log changed, or its readings turned old.
+
+    // The station's log changed, or the readings it holds just turned old: a shown window
+    // follows it. Nothing is read for the window while it is hidden, and a reading that
+    // fails shows no error (the user's own refresh does) and leaves the readings as they
+    // were. The temperature on the icon, when chosen, follows it too, shown or hidden.
     void LogChanged();
 
     TReadingGrid* ReadingGrid = nullptr;
@@ -79,6 +83,7 @@ private:
     void HandleClick();
     void ShowIfNoTray();
     void LoadLog();
+    void FollowLog();
     void ReadingsRead();
     TrayTemperatureServices TemperatureServices();
 

@@ -11,6 +11,7 @@
 #include "StationClaim.h"
 #include "StationIdDialog.h"
 #include "StationWatch.h"
+#include "ToldStopFile.h"
 #include "VovApplication.h"
 
 int main(int argc, char* argv[])
@@ -40,5 +41,7 @@ int main(int argc, char* argv[])
     vov::NoticeServices notices;
     notices.Notices = vov::DesktopNotifier;
     notices.Grace = vov::GraceForThisRun();
+    notices.ToldStop = [](const std::string& stationId) { return vov::ToldStopPath(".", stationId); };
+    notices.ClockChanges = true;
     return vov::RunWidget(app, std::move(services), vov::ShowErrorDialog, station.Channel.get(), std::move(notices));
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FileAccessError.h"
+#include "PosixFileTime.h"
 
 namespace vov {
 
@@ -19,17 +20,6 @@ int Descriptor(std::intptr_t handle)
 StationError LastError()
 {
     return FileAccessError(static_cast<unsigned long>(errno));
-}
-
-FileTime ModificationTime(const struct stat& info)
-{
-#ifdef __APPLE__
-    const struct timespec& time = info.st_mtimespec;
-#else
-    const struct timespec& time = info.st_mtim;
-#endif
-    const auto sinceEpoch = std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    return FileTime(std::chrono::duration_cast<FileTime::duration>(sinceEpoch));
 }
 
 }  // namespace

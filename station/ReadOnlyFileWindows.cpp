@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "FileAccessError.h"
+#include "WindowsFileTime.h"
 
 namespace vov {
 
@@ -14,17 +15,6 @@ namespace {
 HANDLE Native(std::intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
-}
-
-// FILETIME counts 100-nanosecond intervals since 1601-01-01 UTC.
-FileTime FromFileTime(const FILETIME& time)
-{
-    constexpr std::int64_t IntervalsFrom1601To1970 = 116444736000000000;
-    const std::int64_t intervals = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-    using Intervals = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
-    return FileTime(
-        std::chrono::duration_cast<FileTime::duration>(Intervals(intervals - IntervalsFrom1601To1970)));
 }
 
 }  // namespace

@@ -34,8 +34,16 @@ struct Alert {
     AlertKind Kind = AlertKind::LogStopped;
     std::string Title;
     std::string Text;
+    std::string Station;  // which station it is about, as its user knows it; empty: unnamed
     bool operator==(const Alert&) const = default;
 };
+
+// The alert's text with the station it is about: "Maison : Émetteurs 1 à 8".
+std::string AlertBody(const Alert& alert);
+
+// "Émetteur 3", "Émetteurs 2 et 5", "Émetteurs 1 à 8", "Émetteurs 1, 3 à 5 et 7": the
+// transmitters numbered from 1, in increasing order.
+std::string TransmitterNames(const std::vector<int>& numbers);
 
 // When the station needs its user, told once per event: the logger stopped (its log older
 // than StaleAfter, as the window judges it, once the grace after a start or a wake-up is
@@ -47,7 +55,20 @@ public:
     explicit AlertRules(Moment start, std::chrono::seconds grace = LoggerGrace);
 
     // The log's end as just read, or nothing when it could not be read (no record then).
+    // Troubles of several transmitters seen at one look are one alert per kind.
     std::vector<Alert> Look(Moment now, const std::optional<LogTail>& tail);
+
+    // The computer woke up or its clock was set, as the system just said: the logger gets
+    // its grace again from now. (Without a word from the system, a timer that comes late
+    // or clocks that drift apart tell the same, later.)
+    void Woke(Moment now);
+
+    // An earlier run told that the logger stopped, at the record given, and nobody has been
+    // told since that it writes again: not told again, and "Relevés repris" when it does.
+    void RestoreStop(std::string recordWhenStopped);
+
+    // The record at which the stop was told, while it is the last thing told of the logger.
+    std::optional<std::string> StopTold() const;
 
     // When to look again though the log does not change; none while nothing can happen
     // before it does (the logger was told stopped).
@@ -77,7 +98,7 @@ private:
     // updates the time lazily while the logger keeps the file open.
     std::optional<FileTime> ChangeSeen;
 
-    bool StopTold = false;
+    bool StopIsTold = false;
     std::string RecordWhenStopped;
     std::array<Trouble, MaxTransmitters> Batteries{};
     std::array<Trouble, MaxTransmitters> Receptions{};

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDBusArgument>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QVariantMap>
@@ -58,29 +60,50 @@ QDBusMessage Call(const QString& method)
 
 FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent) : Notifier(parent), Bus(bus) {}
 
-void FreedesktopNotifier::Notify(const Alert& alert)
+void FreedesktopNotifier::Notify(const std::vector<Alert>& alerts)
 {
-    if (!Bus.isConnected())
+    for (const Alert& alert : alerts)
+        Pending.Add(alert);
+    if (Pending.Empty() || !Bus.isConnected())
         return;
-    // Asked each time: the server may have changed since, and alerts are rare.
+    if (!Servers) {
+        Servers = new QDBusServiceWatcher(Service, Bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(Servers, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& newOwner) {
+                    ServerIs(newOwner);
+                    SendNext();  // what the one that went away did not take
+                });
+        Bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
+                    SLOT(ActionInvoked(uint, QString, QDBusMessage)));
+        Bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(NotificationClosed(uint, uint, QDBusMessage)));
+    }
+    SendNext();
+}
+
+void FreedesktopNotifier::SendNext()
+{
+    if (Sending || Pending.Empty())
+        return;
+    Sending = true;
+    // Asked each time: the server may have changed since, and alerts are rare. The answer
+    // also says who the server is now.
     auto* capabilities = new QDBusPendingCallWatcher(Bus.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
-    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this, alert](QDBusPendingCallWatcher* call) {
+    connect(capabilities, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QStringList> reply = *call;
-        if (!reply.isError())  // else no server: nothing to show it on, nothing to say
-            Send(alert, reply.value().contains(QLatin1String("actions")));
+        if (reply.isError()) {  // no server now: the alerts wait for one
+            Sending = false;
+            return;
+        }
+        Send(reply.reply().service(), reply.value().contains(QLatin1String("actions")));
     });
 }
 
-void FreedesktopNotifier::Send(const Alert& alert, bool withActions)
+void FreedesktopNotifier::Send(const QString& server, bool withActions)
 {
-    if (!Listening) {
-        Bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
-                    SLOT(ActionInvoked(uint, QString)));
-        Bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
-                    SLOT(NotificationClosed(uint, uint)));
-        Listening = true;
-    }
+    ServerIs(server);
+    const Alert alert = Pending.Front();
     const uint replaces = alert.Kind == AlertKind::LogResumed ? StoppedId : 0;
     QStringList actions;
     if (withActions)
@@ -89,17 +112,33 @@ void FreedesktopNotifier::Send(const Alert& alert, bool withActions)
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar{1}));  // normal
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral(VOV_APP_ID));
     hints.insert(QStringLiteral("image-data"), SunImage());
-    QDBusMessage notify = Call(QStringLiteral("Notify"));
+    QDBusMessage notify = QDBusMessage::createMethodCall(server, Path, Interface, QStringLiteral("Notify"));
     notify << QStringLiteral("VOV") << replaces << QStringLiteral(VOV_APP_ID) << QString::fromStdString(alert.Title)
-           << QString::fromStdString(alert.Text) << actions << hints << -1;
+           << QString::fromStdString(AlertBody(alert)) << actions << hints << -1;
+    // Sent to the server that answered just now, by its unique name: should another have
+    // taken its place meanwhile, the call fails rather than replace that one's bubble.
     auto* sent = new QDBusPendingCallWatcher(Bus.asyncCall(notify), this);
-    const AlertKind kind = alert.Kind;
-    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, kind](QDBusPendingCallWatcher* call) {
+    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, server](QDBusPendingCallWatcher* call) {
         call->deleteLater();
+        Sending = false;
         const QDBusPendingReply<uint> reply = *call;
-        if (!reply.isError())
+        if (reply.isError())
+            return;  // kept, for the next server or the next look
+        const AlertKind kind = Pending.Front().Kind;
+        Pending.PopFront();
+        if (server == Server)
             Shown(kind, reply.value());
+        SendNext();
     });
+}
+
+void FreedesktopNotifier::ServerIs(const QString& server)
+{
+    if (server == Server)
+        return;
+    Server = server;
+    Ours.clear();
+    StoppedId = 0;
 }
 
 void FreedesktopNotifier::Shown(AlertKind kind, uint id)
@@ -111,14 +150,16 @@ void FreedesktopNotifier::Shown(AlertKind kind, uint id)
         StoppedId = 0;  // replaced: a later outage gets a bubble of its own
 }
 
-void FreedesktopNotifier::ActionInvoked(uint id, const QString& action)
+void FreedesktopNotifier::ActionInvoked(uint id, const QString& action, const QDBusMessage& signal)
 {
-    if (Ours.contains(id) && action == QLatin1String("default"))
+    if (signal.service() == Server && Ours.contains(id) && action == QLatin1String("default"))
         emit Clicked();
 }
 
-void FreedesktopNotifier::NotificationClosed(uint id, uint)
+void FreedesktopNotifier::NotificationClosed(uint id, uint, const QDBusMessage& signal)
 {
+    if (signal.service() != Server)
+        return;
     Ours.remove(id);
     if (id == StoppedId)
         StoppedId = 0;

@@ -1,5 +1,6 @@
 #include "TrayMessageNotifier.h"
 
+#include "AlertMessage.h"
 #include "TTrayIcon.h"
 
 namespace vov {
@@ -10,9 +11,15 @@ TrayMessageNotifier::TrayMessageNotifier(TTrayIcon& trayIcon, QObject* parent)
     connect(&TrayIcon, &TTrayIcon::messageClicked, this, &Notifier::Clicked);
 }
 
-void TrayMessageNotifier::Notify(const Alert& alert)
+void TrayMessageNotifier::Notify(const std::vector<Alert>& alerts)
 {
-    TrayIcon.ShowMessage(QString::fromStdString(alert.Title), QString::fromStdString(alert.Text));
+    for (const Alert& alert : alerts)
+        Pending.Add(alert);
+    if (Pending.Empty())
+        return;
+    const AlertMessage message = OneMessage(Pending.All());
+    if (TrayIcon.ShowMessage(QString::fromStdString(message.Title), QString::fromStdString(message.Text)))
+        Pending.Clear();
 }
 
 std::unique_ptr<Notifier> DesktopNotifier(TTrayIcon& trayIcon)

@@ -49,10 +49,12 @@ void TTrayIcon::hide()
         Platform->hide();
 }
 
-void TTrayIcon::ShowMessage(const QString& title, const QString& text)
+bool TTrayIcon::ShowMessage(const QString& title, const QString& text)
 {
-    if (IsShown())
-        Platform->showMessage(title, text, MessageIcon);
+    if (!IsShown())
+        return false;
+    Platform->showMessage(title, text, MessageIcon);
+    return true;
 }
 
 bool TTrayIcon::IsShown() const

@@ -43,9 +43,9 @@ public:
     bool IsShown() const;
 
     // A message from the icon (a balloon, Windows' and macOS' notifications), where a tray
-    // shows the icon; nothing elsewhere. It comes with the icon the program started with,
-    // whatever the icon shows since.
-    void ShowMessage(const QString& title, const QString& text);
+    // shows the icon; nothing elsewhere. Whether it was shown. It comes with the icon the
+    // program started with, whatever the icon shows since.
+    bool ShowMessage(const QString& title, const QString& text);
 
     // The Qt icon, once a tray was there; null before.
     QSystemTrayIcon* PlatformIcon() const { return Platform; }

@@ -24,10 +24,17 @@ using namespace std::chrono_literals;
 
 class FakeNotifier final : public vov::Notifier {
 public:
-    void Notify(const vov::Alert& alert) override { Told.push_back(alert.Title + " / " + alert.Text); }
+    void Notify(const std::vector<vov::Alert>& alerts) override
+    {
+        for (const vov::Alert& alert : alerts) {
+            Told.push_back(alert.Title + " / " + alert.Text);
+            Stations.push_back(alert.Station);
+        }
+    }
     void Click() { emit Clicked(); }
 
     std::vector<std::string> Told;
+    std::vector<std::string> Stations;
 };
 
 const std::string BatteryLow1 = "Pile faible / \u00C9metteur 1";
@@ -77,7 +84,7 @@ protected:
 TEST_F(StationWatchTest, TellsOfATroubleOnceAsTheLoggerWritesIt)
 {
     Append(Log(), Headers() + Record("14:30", "0;1;0;0") + Record("14:31", "0;1;0;0"));
-    vov::StationWatch watch(Services(), "123456", Notifier);
+    vov::StationWatch watch(Services(), "123456", &Notifier);
     EXPECT_TRUE(Notifier.Told.empty());
 
     Append(Log(), Record("14:32", "0;1;0;0"));
@@ -99,7 +106,7 @@ TEST_F(StationWatchTest, FollowsTheLogIntoTheNewMonthAndThroughItsReplacements)
     // The first minutes of March: February's log only.
     Append(Log("VOV_2026-02.txt"), Headers() + Record("23:58", "0;1;0;0") + Record("23:59", "0;1;0;0") +
                                         Record("23:59", "0;1;0;0"));
-    vov::StationWatch watch(Services({2026y, std::chrono::March, 1d}), "123456", Notifier);
+    vov::StationWatch watch(Services({2026y, std::chrono::March, 1d}), "123456", &Notifier);
     EXPECT_TRUE(Notifier.Told.empty()) << "last month's records told of";
 
     Replace(Log("VOV_2026-03.txt"),
@@ -132,7 +139,7 @@ TEST_F(StationWatchTest, LooksAtTheDeadlineWithoutAnyChangeAndTellsTheStopOnce)
         return vov::Moment{std::chrono::system_clock::now() + ahead, std::chrono::steady_clock::now()};
     };
     services.Grace = 0s;
-    vov::StationWatch watch(std::move(services), "123456", Notifier);
+    vov::StationWatch watch(std::move(services), "123456", &Notifier);
     EXPECT_TRUE(Notifier.Told.empty());
     QTRY_COMPARE_WITH_TIMEOUT(Notifier.Told.size(), std::size_t{1}, 10000);
     EXPECT_TRUE(Notifier.Told[0].starts_with("Relev\u00E9s interrompus / Dernier relev\u00E9 il y a 2 h"))
@@ -147,7 +154,7 @@ TEST_F(StationWatchTest, ALogThatCannotBeReadTellsNothingAndShowsNoError)
 {
     FormHarness harness;
     Append(Log(), Headers() + Record("14:30", "0;1;0;0") + Record("14:31", "0;1;0;0"));
-    vov::StationWatch watch(Services(), "123456", Notifier);
+    vov::StationWatch watch(Services(), "123456", &Notifier);
     fs::remove(Log());
     fs::create_directory(Log());  // a folder in the log's place
     fs::remove(Log());

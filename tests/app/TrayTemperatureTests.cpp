@@ -337,6 +337,16 @@ TEST_F(FormTemperatureTest, ChosenTheIconFollowsEachChangeOfTheLogAndEachRefresh
     EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("7"), false}, 16,
                                                                             vov::TaskbarTheme::Unknown));
 
+    // The window shown follows the log, and the icon with it.
+    ASSERT_TRUE(form->isVisible());
+    changed.Temperature = "12.5";
+    Harness.Folder.WriteLog(changed);
+    form->LogChanged();
+    EXPECT_EQ(form->Readings.Temperature, "12.5");
+    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("12"), false}, 16,
+                                                                            vov::TaskbarTheme::Unknown));
+    form->close();
+
     // Unchecked from the menu: remembered, the sun back.
     form->Temperature->MenuItem()->trigger();
     EXPECT_FALSE(Harness.Settings()->value(QStringLiteral("TemperatureOnIcon")).toBool());

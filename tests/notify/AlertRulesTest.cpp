@@ -128,22 +128,22 @@ struct Look {
 
 Alert Stopped(std::string sentence)
 {
-    return {AlertKind::LogStopped, "Relev\u00E9s interrompus", std::move(sentence)};
+    return {AlertKind::LogStopped, "Relev\u00E9s interrompus", std::move(sentence), {}};
 }
 
 Alert Resumed(std::string time)
 {
-    return {AlertKind::LogResumed, "Relev\u00E9s repris", "Nouveau relev\u00E9 \u00E0 " + std::move(time)};
+    return {AlertKind::LogResumed, "Relev\u00E9s repris", "Nouveau relev\u00E9 \u00E0 " + std::move(time), {}};
 }
 
 Alert BatteryLow(int k)
 {
-    return {AlertKind::BatteryLow, "Pile faible", "\u00C9metteur " + std::to_string(k)};
+    return {AlertKind::BatteryLow, "Pile faible", "\u00C9metteur " + std::to_string(k), {}};
 }
 
 Alert ReceptionLost(int k)
 {
-    return {AlertKind::ReceptionLost, "R\u00E9ception perdue", "\u00C9metteur " + std::to_string(k)};
+    return {AlertKind::ReceptionLost, "R\u00E9ception perdue", "\u00C9metteur " + std::to_string(k), {}};
 }
 
 struct RulesCase {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <deque>
+
+#include "AlertRules.h"
+
+namespace vov {
+
+// The alerts decided and not yet taken by the desktop, oldest first.
+class AlertQueue final {
+public:
+    // Adds `alert`; a logger that writes again before its stop could be told takes that
+    // stop away, and is itself nothing to tell.
+    void Add(const Alert& alert);
+
+    bool Empty() const { return Alerts.empty(); }
+    const Alert& Front() const { return Alerts.front(); }
+    void PopFront() { Alerts.pop_front(); }
+    const std::deque<Alert>& All() const { return Alerts; }
+    void Clear() { Alerts.clear(); }
+
+private:
+    std::deque<Alert> Alerts;
+};
+
+}  // namespace vov
