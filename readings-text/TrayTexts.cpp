@@ -33,7 +33,9 @@ std::string TemperatureHint(const StationReadings& readings, const ReadingsAge& 
 {
     if (!IsFiniteNumber(readings.Temperature))
         return TrayHint;
-    std::string hint = std::string(TrayHint) + "\n" + readings.Temperature + "\xC2\xB0" "C";
+    std::string hint = std::string(TrayHint) + "\n" + readings.Temperature +
+                       "\xC2\xB0"
+                       "C";
     if (!readings.Time.empty())
         hint += " \xC3\xA0 " + readings.Time;
     if (age.Stale())

@@ -18,10 +18,11 @@ TaskbarTheme CurrentTaskbarTheme()
 #ifdef Q_OS_WIN
     // Before Windows 10's light theme, and without the value, the taskbar is dark.
     const QSettings personalize(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
+        QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
         QSettings::NativeFormat);
     return personalize.value(QStringLiteral("SystemUsesLightTheme"), 0).toInt() != 0 ? TaskbarTheme::Light
-                                                                                      : TaskbarTheme::Dark;
+                                                                                     : TaskbarTheme::Dark;
 #else
     return TaskbarTheme::Unknown;
 #endif

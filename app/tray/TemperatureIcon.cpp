@@ -69,8 +69,8 @@ Placed Place(const QString& text, int pixels, TaskbarTheme theme)
         return placed;
     // Measured once at a large size, the outline's proportions give the size to start from.
     const QRectF large = TextPath(text, 100).boundingRect();
-    int size = static_cast<int>(
-        std::floor(100 * std::min(room / large.height(), room / (large.width() * MostCondensed)))) + 1;
+    const double largest = std::min(room / large.height(), room / (large.width() * MostCondensed));
+    int size = static_cast<int>(std::floor(100 * largest)) + 1;
     std::optional<QPainterPath> path;
     for (; size > 0 && !(path = Fitted(text, size, room)); --size) {
     }
@@ -118,8 +118,8 @@ TemperatureLayout LayOutTemperature(const QString& text, int pixels, TaskbarThem
     const Placed placed = Place(text, pixels, theme);
     if (placed.Digits.isEmpty())
         return {};
-    const QRectF ink = placed.Halo > 0 ? HaloPath(placed.Digits, placed.Halo).boundingRect()
-                                       : placed.Digits.boundingRect();
+    const QRectF ink =
+        placed.Halo > 0 ? HaloPath(placed.Digits, placed.Halo).boundingRect() : placed.Digits.boundingRect();
     return {ink, placed.FontPixels};
 }
 
@@ -133,7 +133,8 @@ void PaintTemperature(QPainter& painter, const QRect& square, const TemperatureF
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.translate(square.left() + (square.width() - pixels) / 2, square.top() + (square.height() - pixels) / 2);
+    painter.translate(square.left() + (square.width() - pixels) / 2,
+                      square.top() + (square.height() - pixels) / 2);
     if (ink.Halo)
         painter.fillPath(HaloPath(placed.Digits, placed.Halo), *ink.Halo);
     painter.fillPath(placed.Digits, ink.Digits);

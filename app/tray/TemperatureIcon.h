@@ -47,7 +47,8 @@ TemperatureLayout LayOutTemperature(const QString& text, int pixels, TaskbarThem
 
 // Draws the face into `square`, in the painter's device pixels: drawn for that size, never
 // scaled from another.
-void PaintTemperature(QPainter& painter, const QRect& square, const TemperatureFace& face, TaskbarTheme theme);
+void PaintTemperature(QPainter& painter, const QRect& square, const TemperatureFace& face,
+                      TaskbarTheme theme);
 
 // The icon of `pixels` x `pixels` device pixels, transparent around the digits.
 QImage DrawTemperatureIcon(const TemperatureFace& face, int pixels, TaskbarTheme theme);

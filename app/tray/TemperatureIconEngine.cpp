@@ -36,7 +36,8 @@ void TemperatureIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::M
         return;
     QImage image = Drawn(pixels);
     image.setDevicePixelRatio(scale);
-    const QRect square(rect.left() + (rect.width() - side) / 2, rect.top() + (rect.height() - side) / 2, side, side);
+    const QRect square(rect.left() + (rect.width() - side) / 2, rect.top() + (rect.height() - side) / 2, side,
+                       side);
     painter->drawImage(square, image);
 }
 

@@ -37,8 +37,8 @@ QString TrayHintText(const std::string& utf8)
     return hint.left(kept) + QChar(0x2026);
 }
 
-TrayTemperature::TrayTemperature(TTrayIcon& icon, QMenu& menu, QAction* before, TrayTemperatureServices services,
-                                 QObject* parent)
+TrayTemperature::TrayTemperature(TTrayIcon& icon, QMenu& menu, QAction* before,
+                                 TrayTemperatureServices services, QObject* parent)
     : QObject(parent), Icon(icon), Sun(icon.icon()), Services(std::move(services))
 {
     Item = new QAction(QStringLiteral("Temp\u00E9rature sur l'ic\u00F4ne"), &menu);

@@ -64,7 +64,8 @@ struct FormHarness {
 
     std::unique_ptr<QSettings> Settings() const
     {
-        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")), QSettings::IniFormat);
+        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
+                                           QSettings::IniFormat);
     }
 
     vov::ErrorBoundary Errors{[this](const QString& message) {

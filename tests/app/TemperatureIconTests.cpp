@@ -25,7 +25,8 @@ double Luminance(QColor colour)
         const double c = value / 255.0;
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
 }
 
 double Contrast(QColor a, QColor b)
@@ -54,9 +55,12 @@ struct Taskbar {
 };
 
 const Taskbar Taskbars[] = {
-    {"white", QColor(0xFF, 0xFF, 0xFF), true},           {"Windows 10 light", QColor(0xEE, 0xEE, 0xEE), true},
-    {"Windows 11 light", QColor(0xF3, 0xF3, 0xF3), true}, {"black", QColor(0x00, 0x00, 0x00), false},
-    {"Windows 10 dark", QColor(0x10, 0x10, 0x10), false}, {"Windows 11 dark", QColor(0x20, 0x20, 0x20), false},
+    {"white", QColor(0xFF, 0xFF, 0xFF), true},
+    {"Windows 10 light", QColor(0xEE, 0xEE, 0xEE), true},
+    {"Windows 11 light", QColor(0xF3, 0xF3, 0xF3), true},
+    {"black", QColor(0x00, 0x00, 0x00), false},
+    {"Windows 10 dark", QColor(0x10, 0x10, 0x10), false},
+    {"Windows 11 dark", QColor(0x20, 0x20, 0x20), false},
     {"mid grey panel", QColor(0x80, 0x80, 0x80), false},
 };
 
@@ -165,8 +169,8 @@ struct IconCase {
 
 void PrintTo(const IconCase& tested, std::ostream* out)
 {
-    *out << '"' << tested.Text.toStdString() << '"' << (tested.Old ? " old" : "") << " at " << tested.Size << " px, "
-         << tested.Scale * 100 << " %, " << ThemeName(tested.Theme);
+    *out << '"' << tested.Text.toStdString() << '"' << (tested.Old ? " old" : "") << " at " << tested.Size
+         << " px, " << tested.Scale * 100 << " %, " << ThemeName(tested.Theme);
 }
 
 std::vector<IconCase> IconCases()
@@ -176,7 +180,8 @@ std::vector<IconCase> IconCases()
         for (bool old : {false, true})
             for (int size : {16, 20, 24, 32})
                 for (double scale : {1.0, 1.5, 2.0})
-                    for (TaskbarTheme theme : {TaskbarTheme::Unknown, TaskbarTheme::Light, TaskbarTheme::Dark})
+                    for (TaskbarTheme theme :
+                         {TaskbarTheme::Unknown, TaskbarTheme::Light, TaskbarTheme::Dark})
                         cases.push_back({QString::fromLatin1(text), old, size, scale, theme});
     return cases;
 }
@@ -196,10 +201,11 @@ TEST_P(TemperatureIconTest, TheDigitsFitWholeAtTheLargestSizeAndReadOnEveryTaskb
     // The largest that fits: the digits and their halo reach two opposite sides (a pixel
     // short at most), and inside the square.
     const vov::TemperatureLayout layout = vov::LayOutTemperature(c.Text, pixels, c.Theme);
-    EXPECT_GE(std::max(layout.Ink.width(), layout.Ink.height()), pixels - 1.0) << layout.Ink.width() << " x "
-                                                                               << layout.Ink.height();
+    EXPECT_GE(std::max(layout.Ink.width(), layout.Ink.height()), pixels - 1.0)
+        << layout.Ink.width() << " x " << layout.Ink.height();
     EXPECT_TRUE(QRectF(0, 0, pixels, pixels).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(layout.Ink))
-        << layout.Ink.left() << ", " << layout.Ink.top() << ", " << layout.Ink.right() << ", " << layout.Ink.bottom();
+        << layout.Ink.left() << ", " << layout.Ink.top() << ", " << layout.Ink.right() << ", "
+        << layout.Ink.bottom();
     // Digits tall enough to read: at least half the icon, for "-40" at 16 pixels too.
     const double digitsHeight =
         c.Theme == TaskbarTheme::Unknown ? layout.Ink.height() - 2 * pixels / 16.0 : layout.Ink.height();

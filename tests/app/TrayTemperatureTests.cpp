@@ -125,7 +125,8 @@ TEST_F(TrayTemperatureTest, CheckedItReadsTheLogAndShowsTheTemperatureAndRemembe
     EXPECT_EQ(Reads, 1);
     EXPECT_EQ(Pixels(Icon.icon(), 16), Expected("21"));
     EXPECT_EQ(Icon.PlatformIcon()->icon().cacheKey(), Icon.icon().cacheKey());
-    EXPECT_EQ(Icon.toolTip(), QString::fromUtf8("Station m\xC3\xA9t\xC3\xA9o\n21.37\xC2\xB0" "C \xC3\xA0 14h35"));
+    EXPECT_EQ(Icon.toolTip(), QString::fromUtf8("Station m\xC3\xA9t\xC3\xA9o\n21.37\xC2\xB0"
+                                                "C \xC3\xA0 14h35"));
     EXPECT_EQ(Icon.PlatformIcon()->toolTip(), Icon.toolTip());
     EXPECT_TRUE(Remembered());
 
@@ -135,10 +136,13 @@ TEST_F(TrayTemperatureTest, CheckedItReadsTheLogAndShowsTheTemperatureAndRemembe
     QAction* quit = menu.addAction(QStringLiteral("Quitter"));
     vov::TrayTemperatureServices services;
     services.Settings = [this] {
-        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")), QSettings::IniFormat);
+        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
+                                           QSettings::IniFormat);
     };
     services.Taskbar = [this] { return Taskbar; };
-    services.ReadLog = [](vov::StationReadings&, vov::FileTime&) { FAIL() << "the window reads the log at start"; };
+    services.ReadLog = [](vov::StationReadings&, vov::FileTime&) {
+        FAIL() << "the window reads the log at start";
+    };
     services.Now = [this] { return Now; };
     vov::TrayTemperature again(*later, menu, quit, services);
     EXPECT_TRUE(again.MenuItem()->isChecked());
@@ -184,12 +188,12 @@ TEST_F(TrayTemperatureTest, TheIconIsSetAgainOnlyWhenItsTextOrStateChanges)
         {"21.2", 6min, true, "21", false, false},   // another record, the same whole degrees
         {"21.2", 7min, true, "21", false, false},
         {"21.6", 8min, true, "22", false, true},
-        {"22.4", 2h, true, "22", false, false},          // two hours exactly: not old yet
-        {"22.4", 2h + 1min, true, "22", true, true},     // old now: grey
+        {"22.4", 2h, true, "22", false, false},       // two hours exactly: not old yet
+        {"22.4", 2h + 1min, true, "22", true, true},  // old now: grey
         {"22.4", 3h, true, "22", true, false},
         {"22.4", 3h, false, std::nullopt, false, true},  // the log went: the sun
         {"22.4", 3h, false, std::nullopt, false, false},
-        {"", 1min, true, std::nullopt, false, false},     // a record without a temperature
+        {"", 1min, true, std::nullopt, false, false},  // a record without a temperature
         {"----", 1min, true, std::nullopt, false, false},
         {"-0.4", 1min, true, "0", false, true},
         {"-40", 1min, true, "-40", false, true},
@@ -222,8 +226,10 @@ TEST_F(TrayTemperatureTest, TheHintSaysTheTemperatureTheTimeAndHowOldWithinWindo
     const QStringList lines = Icon.toolTip().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], Sunny);
-    EXPECT_EQ(lines[1], QString::fromUtf8("21.37\xC2\xB0" "C \xC3\xA0 14h35"));
-    EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("Dernier relev\xC3\xA9 il y a 3 h 2"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[1], QString::fromUtf8("21.37\xC2\xB0"
+                                          "C \xC3\xA0 14h35"));
+    EXPECT_TRUE(lines[2].startsWith(QString::fromUtf8("Dernier relev\xC3\xA9 il y a 3 h 2")))
+        << lines[2].toStdString();
 
     // A logger that writes its temperature with many digits: Windows keeps 127 characters.
     Logged.Temperature = "21." + std::string(300, '3');
@@ -261,7 +267,8 @@ TEST_F(TrayTemperatureTest, FollowsWindowsTaskbarThemeAndDrawsAgainOnlyWhenItCha
     temperature->TaskbarChanged();
     EXPECT_NE(Icon.icon().cacheKey(), before);
     EXPECT_EQ(Pixels(Icon.icon(), 16), Expected("21"));
-    EXPECT_EQ(Pixels(Icon.icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("21"), false}, 16, vov::TaskbarTheme::Dark));
+    EXPECT_EQ(Pixels(Icon.icon(), 16),
+              vov::DrawTemperatureIcon({QStringLiteral("21"), false}, 16, vov::TaskbarTheme::Dark));
 
     // The sun has no theme.
     LogReads = false;
@@ -280,8 +287,8 @@ TEST(UserSettingsTest, AreTheUsersOwnNeverTheLoggersFolder)
     EXPECT_EQ(settings->fileName(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\vov\\vov"));
 #else
     // (The tests' configuration folder: QStandardPaths' test mode.)
-    EXPECT_EQ(settings->fileName(),
-              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vov/vov.conf"));
+    EXPECT_EQ(settings->fileName(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                        QStringLiteral("/vov/vov.conf"));
 #endif
 }
 
@@ -318,24 +325,25 @@ TEST_F(FormTemperatureTest, ChosenTheIconFollowsEachChangeOfTheLogAndEachRefresh
     Choose(true);
     const auto form = Harness.Build();
     ASSERT_TRUE(form->Temperature->MenuItem()->isChecked());
-    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("21"), false}, 16,
-                                                                            vov::TaskbarTheme::Unknown));
+    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16),
+              vov::DrawTemperatureIcon({QStringLiteral("21"), false}, 16, vov::TaskbarTheme::Unknown));
 
     LoggedValues changed;
     changed.Temperature = "-3.5";
     changed.Time = "14:40";
     Harness.Folder.WriteLog(changed);
     form->LogChanged();
-    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("-4"), false}, 16,
-                                                                            vov::TaskbarTheme::Unknown));
-    EXPECT_EQ(form->TrayIcon->toolTip(), QString::fromUtf8("Station m\xC3\xA9t\xC3\xA9o\n-3.5\xC2\xB0" "C \xC3\xA0 14h40"));
+    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16),
+              vov::DrawTemperatureIcon({QStringLiteral("-4"), false}, 16, vov::TaskbarTheme::Unknown));
+    EXPECT_EQ(form->TrayIcon->toolTip(), QString::fromUtf8("Station m\xC3\xA9t\xC3\xA9o\n-3.5\xC2\xB0"
+                                                           "C \xC3\xA0 14h40"));
     EXPECT_EQ(form->Readings.Temperature, "21.37");  // the window's readings stay as it showed them
 
     changed.Temperature = "7";
     Harness.Folder.WriteLog(changed);
     form->TrayIconClick();
-    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("7"), false}, 16,
-                                                                            vov::TaskbarTheme::Unknown));
+    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16),
+              vov::DrawTemperatureIcon({QStringLiteral("7"), false}, 16, vov::TaskbarTheme::Unknown));
 
     // The window shown follows the log, and the icon with it.
     ASSERT_TRUE(form->isVisible());
@@ -343,8 +351,8 @@ TEST_F(FormTemperatureTest, ChosenTheIconFollowsEachChangeOfTheLogAndEachRefresh
     Harness.Folder.WriteLog(changed);
     form->LogChanged();
     EXPECT_EQ(form->Readings.Temperature, "12.5");
-    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16), vov::DrawTemperatureIcon({QStringLiteral("12"), false}, 16,
-                                                                            vov::TaskbarTheme::Unknown));
+    EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16),
+              vov::DrawTemperatureIcon({QStringLiteral("12"), false}, 16, vov::TaskbarTheme::Unknown));
     form->close();
 
     // Unchecked from the menu: remembered, the sun back.

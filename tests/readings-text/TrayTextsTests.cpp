@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Whole degrees, half to even, as the humidity in the grid.
         IconCase{"21.37", "21"}, IconCase{"0", "0"}, IconCase{"-5", "-5"}, IconCase{"-40", "-40"},
         IconCase{"102", "102"}, IconCase{"21.5", "22"}, IconCase{"22.5", "22"}, IconCase{"-4.5", "-4"},
-        IconCase{"-0.4", "0"}, IconCase{"-0.5", "0"}, IconCase{"-0", "0"}, IconCase{"+7", "7"}, IconCase{"1e2", "100"},
+        IconCase{"-0.4", "0"}, IconCase{"-0.5", "0"}, IconCase{"-0", "0"}, IconCase{"+7", "7"},
+        IconCase{"1e2", "100"},
         // Three characters at most: what the icon can hold and still be read.
         IconCase{"999.4", "999"}, IconCase{"-99.4", "-99"}, IconCase{"999.5", std::nullopt},
         IconCase{"-99.5", std::nullopt}, IconCase{"1013", std::nullopt}, IconCase{"1e300", std::nullopt},
