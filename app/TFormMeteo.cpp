@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ErrorBoundary.h"
 #include "LoadReadings.h"
+#include "TDayWindow.h"
 #include "TReadingGrid.h"
 #include "TTrayIcon.h"
 #include "TrayAvailability.h"
@@ -44,6 +46,8 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     TrayMenu = new QMenu(this);
     MenuShow = TrayMenu->addAction(QStringLiteral("Afficher"));
     connect(MenuShow, &QAction::triggered, this, &TFormMeteo::MenuShowClick);
+    MenuDay = TrayMenu->addAction(QString::fromUtf8("Journ\u00E9e"));
+    connect(MenuDay, &QAction::triggered, this, &TFormMeteo::MenuDayClick);
     MenuQuit = TrayMenu->addAction(QStringLiteral("Quitter"));
     connect(MenuQuit, &QAction::triggered, this, &TFormMeteo::MenuQuitClick);
 
@@ -58,6 +62,8 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
             TrayIconClick();
     });
     setWindowIcon(QApplication::windowIcon());
+    // The whole window opens the day: the hand says it can be clicked.
+    setCursor(Qt::PointingHandCursor);
     TrayIcon->show();
     Temperature = new TrayTemperature(*TrayIcon, *TrayMenu, MenuQuit, TemperatureServices(), this);
 
@@ -103,6 +109,8 @@ void TFormMeteo::LogChanged()
             FollowLog();  // the icon shows what the window reads
         else
             Temperature->LogChanged();
+        if (DayWindow)
+            DayWindow->LogChanged();
     } catch (...) {
         // A check in the background never reaches the user as an error.
     }
@@ -161,6 +169,29 @@ void TFormMeteo::MenuQuitClick()
     Services.RequestTerminate();
 }
 
+void TFormMeteo::MenuDayClick()
+{
+    if (Services.Errors->DialogOpen())
+        return;
+    Services.Errors->Run([this] {
+        if (!DayWindow) {
+            DayWindow = std::make_unique<TDayWindow>(Services.Folder, StationId, Services.Today);
+            DayWindow->setWindowIcon(windowIcon());
+            // At the screen's right edge as the window is, below it.
+            DayWindow->move(x() + width() - DayWindow->width(), frameGeometry().bottom() + 1 + 10);
+        }
+        DayWindow->Open();
+    });
+}
+
+void TFormMeteo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        MenuDayClick();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
 void TFormMeteo::closeEvent(QCloseEvent* event)
 {
     event->ignore();
@@ -173,6 +204,8 @@ void TFormMeteo::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel))  // Escape; on macOS also Command + period
         close();
+    else if (event->key() == Qt::Key_J || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        MenuDayClick();
     else
         QWidget::keyPressEvent(event);
 }

@@ -20,6 +20,7 @@ class QMenu;
 namespace vov {
 
 class ErrorBoundary;
+class TDayWindow;
 class TReadingGrid;
 class TTrayIcon;
 class TrayAvailability;
@@ -56,6 +57,8 @@ public:
     void TrayIconClick();
     void MenuShowClick();
     void MenuQuitClick();
+    // "Journée", also a click in the window or J: the day window, read afresh.
+    void MenuDayClick();
 
     // The station's log changed, or the readings it holds just turned old: a shown window
     // follows it. Nothing is read for the window while it is hidden, and a reading that
@@ -67,6 +70,7 @@ public:
     TTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
     QAction* MenuShow = nullptr;
+    QAction* MenuDay = nullptr;
     QAction* MenuQuit = nullptr;
     TrayTemperature* Temperature = nullptr;  // "Température sur l'icône", above Quitter
     std::string StationId;
@@ -78,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose: hide, never close
     // Escape closes the window, as its title bar's button does.
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void HandleClick();
@@ -88,6 +93,8 @@ private:
     TrayTemperatureServices TemperatureServices();
 
     FormServices Services;
+    // Made when "Journée" is first chosen: nothing of the day is read or built before.
+    std::unique_ptr<TDayWindow> DayWindow;
     FileTime LogLastWrite;
 };
 

@@ -2,10 +2,6 @@
 
 #include <QIcon>
 
-#if VOV_GUARD_ATSPI
-#include "AtSpiGuard.h"
-#endif
-
 namespace vov {
 
 namespace {
@@ -26,9 +22,6 @@ VovApplication::VovApplication(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(SunIcon());
     setDesktopFileName(QStringLiteral(VOV_APP_ID));
-#if VOV_GUARD_ATSPI
-    GuardAccessibilityBus();
-#endif
 }
 
 bool VovApplication::notify(QObject* receiver, QEvent* event)

@@ -13,6 +13,9 @@
 #include "StationWatch.h"
 #include "ToldStopFile.h"
 #include "VovApplication.h"
+#if VOV_GUARD_ATSPI
+#include "AtSpiGuard.h"
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -27,6 +30,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "vov: %s\n", station.Note.c_str());
 
     vov::VovApplication app(argc, argv);
+#if VOV_GUARD_ATSPI
+    vov::GuardAccessibilityBus();
+#endif
     if (station.Outcome == vov::StationClaim::Unanswered) {
         std::fputs("vov: VOV already runs in this folder but does not answer\n", stderr);
         vov::ShowStationUnanswered();

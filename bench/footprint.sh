@@ -279,6 +279,38 @@ sni_host=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tests/e2e/sni_host.py
 record_wakeups temperature
 t_wake_record=$v_wake_record
 record_wakeups
+
+# churn_cost: vov docked and idle beside a logger that rewrites a realtime file every 2 s
+# (a new file renamed over the old one) and makes and removes a lock file, its log left
+# alone: how often vov opens its log (inotify) and its main thread wakes up, per minute.
+# Then one record: opened again. Sets churn_opens, churn_wakes, record_opens.
+readonly ChurnSeconds=30
+churn_cost() {
+    local v before after opens=$work/churn-opens i
+    (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    v=$!
+    sleep 11
+    [ -n "$(docked_icon vov)" ] || fail "vov did not dock"
+    inotifywait -m -q -e open --format x "$log" >"$opens" 2>/dev/null &
+    local watcher=$!
+    sleep 0.5
+    before=$(switches $v) || fail "vov ended before the churn"
+    for ((i = 0; i < ChurnSeconds / 2; i++)); do
+        printf 'temperature %d\n' "$i" >"$station/realtime.tmp" && mv "$station/realtime.tmp" "$station/realtime.txt"
+        : >"$station/upload.lock" && rm -f "$station/upload.lock"
+        sleep 2
+    done
+    after=$(switches $v) || fail "vov ended during the churn"
+    churn_opens=$(($(wc -l <"$opens") * 60 / ChurnSeconds))
+    churn_wakes=$(((after - before) * 60 / ChurnSeconds))
+    tail -n 1 "$log" >>"$log"
+    sleep 1
+    record_opens=$(($(wc -l <"$opens") - churn_opens * ChurnSeconds / 60))
+    kill $watcher $v 2>/dev/null
+    wait $watcher $v 2>/dev/null
+    rm -f "$station/realtime.txt"
+}
+churn_cost
 icon_sets
 kill "$tray_pid"
 wait "$tray_pid" 2>/dev/null
@@ -319,6 +351,11 @@ printf '%-48s %12d %12d  %s\n' "  no tray at all (vov shows its window)" "$m_wak
 record_target=$(awk -v w="$v_wake_record" 'BEGIN { print (w <= 1.5 ? "met" : "MISSED") }')
 printf '%-48s %12s %12s  %s\n' "  per record, a record every 0.5 s" "" "$v_wake_record" \
     "target: about 1, $record_target"
+churn_target=$( ((churn_opens == 0 && record_opens >= 1)) && echo met || echo MISSED)
+printf '%-48s %12s %12s  %s\n' "  a realtime file rewritten every 2 s, per minute" "" \
+    "$churn_wakes wake-ups" ""
+printf '%-48s %12s %12s  %s\n' "  log opens then, per minute; for a record after" "" "$churn_opens; $record_opens" \
+    "target: 0 opens while the log does not change, $churn_target"
 echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${docks[vov]}"
 echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"
 echo "vov's RSS (KiB): $v_rss_start once docked, $v_rss_first after its first refresh (the window shown" \

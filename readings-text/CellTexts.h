@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayRounding.h"  // the rounding of the grid's humidity, wind and pressure
 #include "StationReadings.h"
 
 namespace vov {
@@ -19,10 +20,6 @@ StatusColour BatteryColour(const std::string& status);
 StatusColour ReceptionColour(const std::string& status);
 // "green", "orange", "red"; in French "vert", "orange", "rouge".
 const char* StatusColourName(StatusColour colour, Language language = Language::English);
-
-// A logged number rounded half to even for display ("55.5" -> "56", "-0.4" -> "0"); the
-// logged text itself when it is no finite number or its rounded value leaves int64.
-std::string DisplayRounded(const std::string& logged);
 
 // The UTF-8 text of a cell; empty for the two cells that hold status squares.
 std::string CellText(const StationReadings& readings, int column, int row);

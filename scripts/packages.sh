@@ -61,8 +61,10 @@ DESKTOP_PACKAGES=(xvfb openbox trayer xdotool x11-utils imagemagick iproute2
     gnome-shell gnome-shell-extension-appindicator kwin-wayland kwin-style-breeze xwayland
     dbus libglib2.0-bin python3-dbus python3-gi at-spi2-core python3-pyatspi dunst gjs)
 
-# What scripts/bench measures with: whole programs, system calls, and a desktop with a tray.
-MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils)
+# What scripts/bench measures with: whole programs, system calls, a desktop with a tray, and
+# the accessibility bus with an AT-SPI client in Python.
+MEASURE_PACKAGES=(hyperfine strace inotify-tools xvfb openbox trayer xdotool x11-utils
+    dbus python3-gi at-spi2-core python3-pyatspi)
 
 # What the Windows build and its tests need besides Qt for Windows (QT_WINDOWS_PACKAGES):
 # MinGW-w64, GoogleTest's sources to build for it, Wine to run the tests, and the fonts

@@ -66,16 +66,7 @@ void LoadReadings(const LogOpener& open, std::string_view stationId, StationRead
     readings.Time = RecordTime(line);
 
     const std::vector<std::string_view> fields = SplitFields(line);
-    const auto value = [&fields](std::optional<std::size_t> column, std::ptrdiff_t offset) {
-        return RemoveSpaces(FieldAt(fields, column, offset));
-    };
-    readings.Temperature = value(layout.Station, -1);
-    readings.Humidity = value(layout.Station, 0);
-    readings.WindSpeed = value(layout.Station, 17);
-    readings.WindDirection = value(layout.Station, 18);
-    readings.Rain1h = value(layout.Station, 24);
-    readings.Pressure = value(layout.Barometer, 0);
-    readings.PressureTrend = value(layout.Barometer, 1);
+    ReadValues(fields, layout, readings);
 
     // Without a barometer column there is no trend to show, which is not an error.
     if (layout.Barometer) {

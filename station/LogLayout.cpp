@@ -40,6 +40,20 @@ std::string RecordTime(std::string_view record)
     return Bytes(record, 11, 2) + "h" + Bytes(record, 14, 2);
 }
 
+void ReadValues(const std::vector<std::string_view>& fields, const LogLayout& layout, StationReadings& readings)
+{
+    const auto value = [&fields](std::optional<std::size_t> column, std::ptrdiff_t offset) {
+        return RemoveSpaces(FieldAt(fields, column, offset));
+    };
+    readings.Temperature = value(layout.Station, -1);
+    readings.Humidity = value(layout.Station, 0);
+    readings.WindSpeed = value(layout.Station, 17);
+    readings.WindDirection = value(layout.Station, 18);
+    readings.Rain1h = value(layout.Station, 24);
+    readings.Pressure = value(layout.Barometer, 0);
+    readings.PressureTrend = value(layout.Barometer, 1);
+}
+
 void ReadTransmitters(const std::vector<std::string_view>& fields, const LogLayout& layout,
                       StationReadings& readings)
 {

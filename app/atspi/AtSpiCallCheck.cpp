@@ -1,9 +1,7 @@
 #include "AtSpiCallCheck.h"
 
 #include <QDBusMessage>
-#include <QHash>
 #include <QVariant>
-#include <QXmlStreamReader>
 
 namespace vov {
 
@@ -11,46 +9,12 @@ namespace {
 
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-struct Declared {
-    QHash<QString, QString> Methods;       // name -> the types of its arguments in, in order
-    QHash<QString, bool> Properties;       // name -> writable
-};
-
-QHash<QString, Declared> ReadDeclarations(const QString& introspection)
-{
-    QHash<QString, Declared> interfaces;
-    QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
-    Declared* interface = nullptr;
-    QString* method = nullptr;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const QString name = attributes.value(QStringLiteral("name")).toString();
-        if (xml.name() == QStringLiteral("interface")) {
-            interface = &interfaces[name];
-            method = nullptr;
-        } else if (interface && xml.name() == QStringLiteral("method")) {
-            method = &interface->Methods[name];
-        } else if (interface && xml.name() == QStringLiteral("signal")) {
-            method = nullptr;
-        } else if (method && xml.name() == QStringLiteral("arg") &&
-                   attributes.value(QStringLiteral("direction")) != QStringLiteral("out")) {
-            method->append(attributes.value(QStringLiteral("type")));
-        } else if (interface && xml.name() == QStringLiteral("property")) {
-            interface->Properties.insert(
-                name, attributes.value(QStringLiteral("access")).contains(QStringLiteral("write")));
-        }
-    }
-    return interfaces;
-}
-
 RefusedCall Refused(const char* error, const QString& message)
 {
     return {QStringLiteral("org.freedesktop.DBus.Error.") + QLatin1String(error), message};
 }
 
-std::optional<RefusedCall> CheckProperty(const QHash<QString, Declared>& declared, const QDBusMessage& call)
+std::optional<RefusedCall> CheckProperty(const Declarations& declared, const QDBusMessage& call)
 {
     const QString& member = call.member();
     const QString expected = member == QStringLiteral("Get") ? QStringLiteral("ss")
@@ -75,13 +39,12 @@ std::optional<RefusedCall> CheckProperty(const QHash<QString, Declared>& declare
 
 }  // namespace
 
-std::optional<RefusedCall> CheckAccessibilityCall(const QString& introspection, const QDBusMessage& call)
+std::optional<RefusedCall> CheckAccessibilityCall(const Declarations& declared, const QDBusMessage& call)
 {
     const QString& interface = call.interface();
     if (interface == QStringLiteral("org.freedesktop.DBus.Introspectable") ||
         interface == QStringLiteral("org.freedesktop.DBus.Peer"))
         return std::nullopt;
-    const QHash<QString, Declared> declared = ReadDeclarations(introspection);
     if (interface == PropertiesInterface)
         return CheckProperty(declared, call);
     const auto found = declared.constFind(interface);

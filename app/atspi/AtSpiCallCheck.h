@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "AtSpiDeclarations.h"
+
 class QDBusMessage;
 
 namespace vov {
@@ -15,12 +17,11 @@ struct RefusedCall {
 };
 
 // Checks a call that a program on the accessibility bus (a screen reader) makes to one of
-// this program's accessible objects against what that object declares of itself, as its
-// introspection data (`introspection`: <interface> elements, as Qt's AT-SPI bridge gives
-// them): an interface it offers, a method of that interface, and exactly the arguments that
-// method takes; for the properties interface, Get and Set of a declared property, with
-// their arguments. Calls to the introspection and peer interfaces, which D-Bus itself
-// answers, pass. Nothing when the call may go on.
-std::optional<RefusedCall> CheckAccessibilityCall(const QString& introspection, const QDBusMessage& call);
+// this program's accessible objects against what that object declares of itself (read from
+// its introspection data): an interface it offers, a method of that interface, and exactly
+// the arguments that method takes; for the properties interface, Get and Set of a declared
+// property, with their arguments. Calls to the introspection and peer interfaces, which
+// D-Bus itself answers, pass. Nothing when the call may go on.
+std::optional<RefusedCall> CheckAccessibilityCall(const Declarations& declared, const QDBusMessage& call);
 
 }  // namespace vov

@@ -65,7 +65,11 @@ bool AtSpiGuard::handleMessage(const QDBusMessage& message, const QDBusConnectio
 {
     if (!Bridge)
         return false;
-    if (const std::optional<RefusedCall> refused = CheckAccessibilityCall(Bridge->introspect(message.path()), message)) {
+    // Asked anew at each call: an object's interfaces may change (Qt's bridge makes most
+    // objects a component once they have a size), and Qt may give a gone object's path to a
+    // new object of another kind.
+    const Declarations& declared = Declared.For(Bridge->introspect(message.path()));
+    if (const std::optional<RefusedCall> refused = CheckAccessibilityCall(declared, message)) {
         connection.send(message.createErrorReply(refused->ErrorName, refused->Message));
         return true;
     }

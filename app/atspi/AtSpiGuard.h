@@ -3,6 +3,8 @@
 #include <QDBusVirtualObject>
 #include <QPointer>
 
+#include "AtSpiDeclarations.h"
+
 namespace vov {
 
 // Stands in front of Qt's AT-SPI bridge on the accessibility bus, where any program of the
@@ -10,7 +12,8 @@ namespace vov {
 // method of an interface the object does not offer (a table's, on one of its cells) or a
 // call short of an argument makes it read what is not there, and the program dies. Each call
 // is checked against what the object declares of itself (CheckAccessibilityCall) and only a
-// call that matches reaches the bridge; any other gets a D-Bus error.
+// call that matches reaches the bridge; any other gets a D-Bus error. The bridge is asked for
+// the object's introspection at each call; reading it costs once per kind of object.
 class AtSpiGuard final : public QDBusVirtualObject {
     Q_OBJECT
 
@@ -22,6 +25,7 @@ public:
 
 private:
     QPointer<QDBusVirtualObject> Bridge;
+    DeclarationCache Declared;
 };
 
 // Puts an AtSpiGuard in front of the bridge as soon as accessibility is turned on (a screen

@@ -18,3 +18,27 @@ void AlertQueue::Add(const Alert& alert)
 }
 
 }  // namespace vov
+
+namespace vov {
+
+void AlertQueue::PutBack(const Alert& alert)
+{
+    if (alert.Kind == AlertKind::LogStopped) {
+        const auto resume = std::find_if(Alerts.begin(), Alerts.end(),
+                                         [](const Alert& kept) { return kept.Kind == AlertKind::LogResumed; });
+        if (resume != Alerts.end()) {
+            Alerts.erase(resume);
+            return;
+        }
+    }
+    Alerts.push_front(alert);
+}
+
+Alert AlertQueue::TakeFront()
+{
+    Alert front = std::move(Alerts.front());
+    Alerts.pop_front();
+    return front;
+}
+
+}  // namespace vov

@@ -13,9 +13,12 @@ public:
     // stop away, and is itself nothing to tell.
     void Add(const Alert& alert);
 
+    // Puts back first an alert taken out (TakeFront) that the desktop did not take, unless
+    // the logger wrote again meanwhile: then neither that stop nor its resume are told.
+    void PutBack(const Alert& alert);
+
     bool Empty() const { return Alerts.empty(); }
-    const Alert& Front() const { return Alerts.front(); }
-    void PopFront() { Alerts.pop_front(); }
+    Alert TakeFront();
     const std::deque<Alert>& All() const { return Alerts; }
     void Clear() { Alerts.clear(); }
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
-#include <limits>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -23,12 +22,13 @@ QString SystemBusAddress()
     return address.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket") : address;
 }
 
-// Arms `timer` for the far future on the calendar's clock, to be cancelled when that clock
+// Arms `timer` a century ahead on the calendar's clock, to be cancelled when that clock
 // jumps.
 bool Arm(int timer)
 {
+    constexpr std::time_t Century = 100LL * 365 * 24 * 60 * 60;
     itimerspec far{};
-    far.it_value.tv_sec = std::numeric_limits<std::int32_t>::max();
+    far.it_value.tv_sec = std::time(nullptr) + Century;
     return ::timerfd_settime(timer, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) == 0;
 }
 
@@ -66,7 +66,8 @@ ClockChanges::ClockChanges(QObject* parent) : QObject(parent), Listening(std::ma
         connect(Listening->TimerReady, &QSocketNotifier::activated, this, [this] {
             std::uint64_t expirations = 0;
             const bool cancelled = ::read(Listening->Timer, &expirations, sizeof expirations) < 0 && errno == ECANCELED;
-            Arm(Listening->Timer);
+            if (!Arm(Listening->Timer))
+                Listening->TimerReady->setEnabled(false);  // never a loop on a timer that cannot be armed
             if (cancelled)
                 emit Changed();
         });

@@ -103,7 +103,7 @@ void FreedesktopNotifier::SendNext()
 void FreedesktopNotifier::Send(const QString& server, bool withActions)
 {
     ServerIs(server);
-    const Alert alert = Pending.Front();
+    const Alert alert = Pending.TakeFront();
     const uint replaces = alert.Kind == AlertKind::LogResumed ? StoppedId : 0;
     QStringList actions;
     if (withActions)
@@ -118,16 +118,16 @@ void FreedesktopNotifier::Send(const QString& server, bool withActions)
     // Sent to the server that answered just now, by its unique name: should another have
     // taken its place meanwhile, the call fails rather than replace that one's bubble.
     auto* sent = new QDBusPendingCallWatcher(Bus.asyncCall(notify), this);
-    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, server](QDBusPendingCallWatcher* call) {
+    connect(sent, &QDBusPendingCallWatcher::finished, this, [this, server, alert](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         Sending = false;
         const QDBusPendingReply<uint> reply = *call;
-        if (reply.isError())
-            return;  // kept, for the next server or the next look
-        const AlertKind kind = Pending.Front().Kind;
-        Pending.PopFront();
+        if (reply.isError()) {
+            Pending.PutBack(alert);  // for the next server or the next look
+            return;
+        }
         if (server == Server)
-            Shown(kind, reply.value());
+            Shown(alert.Kind, reply.value());
         SendNext();
     });
 }

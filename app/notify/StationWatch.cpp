@@ -1,6 +1,7 @@
 #include "StationWatch.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,10 +74,12 @@ StationWatch::StationWatch(WatchServices services, std::string stationId, Notifi
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);  // a coarse one may come minutes late on a long wait
     connect(&Timer, &QTimer::timeout, this, &StationWatch::TimerDue);
-    // Files the logger makes or replaces show in the folder; records added, in the log.
-    Watcher.addPath(PathText(Services.Folder));
-    connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
-    connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    // Records added show in the log, a log replaced or removed too; the folder is watched
+    // only while a log is awaited (see FollowFolder).
+    if (Services.ListenToReports) {
+        connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &StationWatch::ChangeReported);
+        connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &StationWatch::ChangeReported);
+    }
     Look(true);
 }
 
@@ -95,8 +98,9 @@ void StationWatch::ChangeReported() noexcept
     ++ReportsSinceRead;
     bool read = true;
     try {
-        // Loggers rewrite other files of the folder every few seconds: those cost this.
-        read = NeedsReading(StampsNow());
+        // Loggers rewrite other files of the folder every few seconds: those cost this. A
+        // log replaced leaves the watch once its old file is gone: watched again, and read.
+        read = NeedsReading(StampsNow()) || (!WatchedLog.isEmpty() && !Watcher.files().contains(WatchedLog));
     } catch (...) {
     }
     if (read)
@@ -127,9 +131,10 @@ void StationWatch::Look(bool read) noexcept
             ReadStamps = StampsNow();
             ReportsSinceRead = 0;
             std::optional<LogTail> tail = ReadTail();
-            changed = ReadOnce && Differ(Tail, tail);
+            changed = Differ(Tail, tail);  // the first too: the window read before the watch began
             Tail = std::move(tail);
             ReadOnce = true;
+            FollowFolder();
         }
         const Moment now = Services.Now();
         std::vector<Alert> alerts = Rules.Look(now, Tail);
@@ -172,23 +177,57 @@ std::optional<LogTail> StationWatch::ReadTail()
 {
     try {
         LogTail tail = ReadStationTail(Services.Folder, Services.Today(), StationId);
-        Watch(tail.File);
+        Watch(tail.File, tail.CurrentMonth ? ReadStamps.CurrentStamp : ReadStamps.PreviousStamp);
         return tail;
     } catch (...) {
         return std::nullopt;  // not a record
     }
 }
 
-void StationWatch::Watch(const std::filesystem::path& log)
+void StationWatch::Watch(const std::filesystem::path& log, const FileStamp& stamp)
 {
-    // A log replaced or removed leaves the watch, and the next month has a log of its own.
+    // A log replaced, even while the logger still holds the old file, is another file to
+    // watch; the next month has a log of its own.
     const QString path = PathText(log);
-    if (path == WatchedLog && Watcher.files().contains(path))
+    const bool sameFile = stamp.Device == WatchedStamp.Device && stamp.Identity == WatchedStamp.Identity;
+    if (path == WatchedLog && sameFile && Watcher.files().contains(path))
         return;
-    if (!WatchedLog.isEmpty() && path != WatchedLog)
+    if (!WatchedLog.isEmpty())
         Watcher.removePath(WatchedLog);
     WatchedLog = path;
+    WatchedStamp = stamp;
     Watcher.addPath(path);
+}
+
+void StationWatch::FollowFolder()
+{
+    // Other files of the folder change every few seconds with some loggers: the folder is
+    // listened to only while this month's log is awaited, from the month's first moment.
+    const bool awaited = !ReadStamps.CurrentStamp.Exists || !NextMonthAhead();
+    const QString folder = PathText(Services.Folder);
+    if (awaited && !Watcher.directories().contains(folder))
+        Watcher.addPath(folder);
+    else if (!awaited && Watcher.directories().contains(folder))
+        Watcher.removePath(folder);
+}
+
+std::optional<FileTime> StationWatch::NextMonthAhead() const
+{
+    // The first moment of next month on the local calendar; none when the calendar and the
+    // clock disagree (it has come already).
+    const std::chrono::year_month_day today = Services.Today();
+    std::tm local{};
+    local.tm_year = static_cast<int>(today.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(today.month()));  // January is 0: next month
+    local.tm_mday = 1;
+    local.tm_isdst = -1;
+    const std::time_t start = std::mktime(&local);
+    if (start == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    const FileTime moment = std::chrono::system_clock::from_time_t(start);
+    if (moment <= Services.Now().Wall)
+        return std::nullopt;
+    return moment;
 }
 
 void StationWatch::Plan(Moment now)
@@ -199,7 +238,10 @@ void StationWatch::Plan(Moment now)
         next = Earliest(next, Tail->LastWrite + StaleAfter + std::chrono::seconds{1});
     // A stop told ends with a record, which a share may never report.
     if (Rules.StopTold() || ChangesUnreported)
-        next = Earliest(next, now.Wall + Recheck);
+        next = Earliest(next, now.Wall + Services.Recheck);
+    // Next month's log is awaited from next month's first moment.
+    if (const std::optional<FileTime> month = NextMonthAhead())
+        next = Earliest(next, *month);
     if (!next) {
         Timer.stop();
         return;
@@ -216,8 +258,12 @@ void StationWatch::KeepStopTold()
     const std::optional<std::string> told = Rules.StopTold();
     if (told == StopKept)
         return;
-    ToldStopFile(Services.ToldStop).Save(told);
-    StopKept = told;
+    try {
+        ToldStopFile(Services.ToldStop).Save(told);
+        StopKept = told;
+    } catch (...) {
+        // A state folder that cannot be written: tried again at the next look.
+    }
 }
 
 std::chrono::seconds GraceForThisRun()

@@ -18,6 +18,10 @@ namespace vov {
 class Notifier;
 
 // What the watch needs from outside; tests hand it fakes.
+// While the logger is said to have stopped, or the system does not report the log's
+// changes, the log is looked at this often though nothing was reported.
+inline constexpr std::chrono::minutes RecheckEvery{1};
+
 struct WatchServices {
     std::filesystem::path Folder;  // where the logs are
     std::function<std::chrono::year_month_day()> Today;
@@ -32,18 +36,17 @@ struct WatchServices {
     std::optional<bool> ChangesReported;
     // Where a stop told outlives this run (ToldStopFile); empty: it does not.
     std::filesystem::path ToldStop;
+    std::chrono::milliseconds Recheck = RecheckEvery;
+    // Tests: false stands for a share whose changes no report tells.
+    bool ListenToReports = true;
 };
 
-// While the logger is said to have stopped, or the system does not report the log's
-// changes, the log is looked at this often though nothing was reported.
-inline constexpr std::chrono::minutes Recheck{1};
-
 // Watches the station's log in the background and has the notifier tell the user what
-// AlertRules finds. Sleeps until the system says the log or its folder changed, the
-// computer woke up or its clock was set, or until the one timer it keeps at the next
-// deadline. A change reported costs a look at the log's name, size and time; the log's
-// end is read only when they changed. A log that cannot be read is no record, never an
-// error shown.
+// AlertRules finds. Sleeps until the system says the log changed (or its folder, while the
+// month's log is awaited), the computer woke up or its clock was set, or until the one
+// timer it keeps at the next deadline. A change reported costs a look at the log's name,
+// size and time; the log's end is read only when they changed. A log that cannot be read
+// is no record, never an error shown.
 class StationWatch final : public QObject {
     Q_OBJECT
 
@@ -75,7 +78,9 @@ private:
     LogStamps StampsNow() const;
     bool NeedsReading(const LogStamps& stamps) const;
     std::optional<LogTail> ReadTail();
-    void Watch(const std::filesystem::path& log);
+    void Watch(const std::filesystem::path& log, const FileStamp& stamp);
+    void FollowFolder();
+    std::optional<FileTime> NextMonthAhead() const;
     void Plan(Moment now);
     void KeepStopTold();
 
@@ -86,6 +91,7 @@ private:
     QFileSystemWatcher Watcher;
     QTimer Timer;
     QString WatchedLog;
+    FileStamp WatchedStamp;
 
     // What the last read found, and what the system said of the logs just before.
     bool ReadOnce = false;

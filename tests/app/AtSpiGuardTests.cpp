@@ -1,3 +1,5 @@
+#include <string>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -11,7 +13,8 @@
 
 // What reaches Qt's AT-SPI bridge once it is guarded: a program on the accessibility bus
 // (here a bus of the test's own) calls the objects of a stand-in bridge that declares a
-// table and a cell as the real one does; only calls that match a declaration get through.
+// table and a cell as the real one does; only calls that match a declaration get through,
+// whatever the guard kept of the declarations it met before.
 
 namespace {
 
@@ -22,8 +25,8 @@ const QString Root = QStringLiteral("/org/a11y/atspi/accessible");
 const QString TablePath = Root + QStringLiteral("/table");
 const QString CellPath = Root + QStringLiteral("/cell");
 
-// What a stand-in object declares: every object is accessible, the table is also a table.
-QString Declaration(const QString& path)
+// What a stand-in object declares: every object is accessible, a table is also a table.
+QString Declaration(bool table)
 {
     QString xml = QStringLiteral(R"xml(
   <interface name="org.a11y.atspi.Accessible">
@@ -32,7 +35,7 @@ QString Declaration(const QString& path)
     <method name="GetState"><arg direction="out" type="au"/></method>
     <signal name="Anything"><arg type="s"/></signal>
   </interface>)xml");
-    if (path == TablePath)
+    if (table)
         xml += QStringLiteral(R"xml(
   <interface name="org.a11y.atspi.Table">
     <property access="read" type="i" name="NRows"/>
@@ -40,12 +43,15 @@ QString Declaration(const QString& path)
     <method name="IsRowSelected"><arg direction="in" type="i" name="row"/><arg direction="out" type="b"/></method>
     <method name="GetAccessibleAt"><arg direction="in" type="i"/><arg direction="in" type="i"/><arg direction="out" type="(so)"/></method>
   </interface>)xml");
-    return path == TablePath || path == CellPath ? xml : QString();
+    return xml;
 }
 
 class StandInBridge final : public QDBusVirtualObject {
 public:
-    QString introspect(const QString& path) const override { return Declaration(path); }
+    QString introspect(const QString& path) const override
+    {
+        return Objects.contains(path) ? Declaration(Tables.contains(path)) : QString();
+    }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (message.member() == QStringLiteral("Introspect"))
@@ -55,6 +61,8 @@ public:
         return true;
     }
     QStringList Reached;
+    QStringList Objects{TablePath, CellPath};
+    QStringList Tables{TablePath};
 };
 
 struct CallCase {
@@ -110,7 +118,7 @@ const CallCase CallCases[] = {
     {"AnObjectThatIsNot", Root + QStringLiteral("/gone"), Accessible, QStringLiteral("GetState"), {}, UnknownInterface},
 };
 
-class AtSpiGuardTest : public ::testing::TestWithParam<CallCase> {
+class GuardedBridge : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -122,18 +130,35 @@ protected:
     }
     void TearDown() override { Program.unregisterObject(Root); }
 
+    QDBusMessage Call(const QString& path, const QString& interface, const QString& member, const QVariantList& arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(Program.baseService(), path, interface, member);
+        message.setArguments(arguments);
+        return Reader.call(message, QDBus::BlockWithGui, 5000);
+    }
+
+    // "answered" when the call reached the bridge, the D-Bus error's name when it did not.
+    std::string Outcome(const QString& path, const QString& interface, const QString& member, const QVariantList& arguments)
+    {
+        Bridge.Reached.clear();
+        const QDBusMessage answer = Call(path, interface, member, arguments);
+        if (answer.type() != QDBusMessage::ReplyMessage)
+            return answer.errorName().toStdString();
+        return Bridge.Reached == QStringList{member} ? "answered" : "answered without reaching the bridge";
+    }
+
     PrivateSessionBus Bus;
     StandInBridge Bridge;
     QDBusConnection Program{QString()};
     QDBusConnection Reader{QString()};
 };
 
+class AtSpiGuardTest : public GuardedBridge, public ::testing::WithParamInterface<CallCase> {};
+
 TEST_P(AtSpiGuardTest, OnlyCallsThatMatchTheirDeclarationReachTheBridge)
 {
     const CallCase& call = GetParam();
-    QDBusMessage message = QDBusMessage::createMethodCall(Program.baseService(), call.Path, call.Interface, call.Member);
-    message.setArguments(call.Arguments);
-    const QDBusMessage answer = Reader.call(message, QDBus::BlockWithGui, 5000);
+    const QDBusMessage answer = Call(call.Path, call.Interface, call.Member, call.Arguments);
     if (call.Error.isEmpty()) {
         EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
         EXPECT_EQ(Bridge.Reached, QStringList{call.Member});
@@ -142,15 +167,45 @@ TEST_P(AtSpiGuardTest, OnlyCallsThatMatchTheirDeclarationReachTheBridge)
         EXPECT_TRUE(Bridge.Reached.isEmpty()) << Bridge.Reached.join(u' ').toStdString();
     }
     // The guard answers what the bridge declares, for the introspection that D-Bus serves.
-    const QDBusMessage introspection = Reader.call(
-        QDBusMessage::createMethodCall(Program.baseService(), TablePath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                       QStringLiteral("Introspect")),
-        QDBus::BlockWithGui, 5000);
+    const QDBusMessage introspection =
+        Call(TablePath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"), {});
     EXPECT_TRUE(introspection.arguments().value(0).toString().contains(Table));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AtSpiGuardTest, ::testing::ValuesIn(CallCases),
                          [](const auto& tested) { return std::string(tested.param.Name); });
+
+const std::string Answered = "answered";
+const std::string NoSuchInterface = UnknownInterface.toStdString();
+const QString IsRowSelected = QStringLiteral("IsRowSelected");
+const QString Get = QStringLiteral("Get");
+
+// The guard reads each kind of object's declaration once and keeps it: what it kept must not
+// stand for another kind, asked in turn.
+TEST_F(GuardedBridge, ATableAndACellAskedInTurnEachAnswerForItself)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Outcome(TablePath, Table, IsRowSelected, {0}), Answered);
+        EXPECT_EQ(Outcome(CellPath, Table, IsRowSelected, {0}), NoSuchInterface);
+        EXPECT_EQ(Outcome(TablePath, Properties, Get, {Table, QStringLiteral("NRows")}), Answered);
+        EXPECT_EQ(Outcome(CellPath, Properties, Get, {Table, QStringLiteral("NRows")}), NoSuchInterface);
+        EXPECT_EQ(Outcome(CellPath, Accessible, QStringLiteral("GetChildAtIndex"), {0}), Answered);
+    }
+}
+
+// An object's interfaces may change, and a path may come to name an object of another
+// kind: each call is checked against what the object at its path declares then.
+TEST_F(GuardedBridge, AnObjectWhoseInterfacesChangeIsCheckedAgainstTheNewOnes)
+{
+    EXPECT_EQ(Outcome(CellPath, Table, IsRowSelected, {0}), NoSuchInterface);
+    Bridge.Tables << CellPath;
+    EXPECT_EQ(Outcome(CellPath, Table, IsRowSelected, {0}), Answered);
+    Bridge.Tables.removeAll(CellPath);
+    EXPECT_EQ(Outcome(CellPath, Table, IsRowSelected, {0}), NoSuchInterface);
+    Bridge.Objects.removeAll(CellPath);
+    EXPECT_EQ(Outcome(CellPath, Accessible, QStringLiteral("GetState"), {}), NoSuchInterface);
+}
 
 TEST(AtSpiGuardBridgeTest, NoBridgeYetIsNothingToGuard)
 {

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,9 +14,30 @@ class PrivateSessionBus {
 public:
     PrivateSessionBus()
     {
+        // A bus like a session's, but that starts no service of the machine's on demand
+        // (dunst for the notifications, say): what runs on it is the test's.
+        const QString config = Folder.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)") < 0)
+            ADD_FAILURE() << "cannot write " << config.toStdString();
+        file.close();
         Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--address=unix:dir=") + Folder.path(), QStringLiteral("--print-address=1")});
+                     {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                      QStringLiteral("--nopidfile"), QStringLiteral("--address=unix:dir=") + Folder.path(),
+                      QStringLiteral("--print-address=1")});
         if (!Daemon.waitForStarted(5000) || !Daemon.waitForReadyRead(5000))
             ADD_FAILURE() << "dbus-daemon (package dbus) did not start: " << Daemon.errorString().toStdString();
         Address = QString::fromUtf8(Daemon.readLine()).trimmed();
@@ -29,6 +51,9 @@ public:
     }
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // Where programs reach it, as DBUS_SESSION_BUS_ADDRESS and DBUS_SYSTEM_BUS_ADDRESS say.
+    QString BusAddress() const { return Address; }
 
     QDBusConnection Connect(int program)
     {

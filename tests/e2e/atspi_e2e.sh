@@ -3,7 +3,8 @@
 # accessibility bus of at-spi2-core with accessibility turned on, and an AT-SPI client
 # (atspi_reader.py) that reads the window's table after a click on the sun, after questions
 # about cells outside it, after the arrow keys, after the window manager minimised and
-# restored it, after a refresh with a new record and after Escape and a new click.
+# restored it, after a refresh with a new record and after Escape and a new click; and the
+# day window's lows and highs, also after a record appended while it shows.
 # usage: atspi_e2e.sh VOV_BINARY SCREENSHOT_FOLDER
 set -uo pipefail
 
@@ -121,4 +122,27 @@ add_record "$station" 14:45 7.25 "0;0;1;1"
 click_icon 1
 wait_for 20 has_visible_window || fail "the click showed no window"
 read_table 0 0 "Temp. : 7.25°C" "14h45" "${first[@]:2}"
+vov_alive
+
+step "Journée: each quantity's low and high as a chart's name, the first one focused"
+xdotool key Escape
+wait_for 20 no_visible_window '^VOV$' || fail "Escape did not hide the window"
+choose_journee
+wait_for 20 visible_window '^Journée$' || fail "Journée showed no window: $(cat "$work/vov.out")"
+read_day() {
+    /usr/bin/python3 "$here/atspi_reader.py" --day "$@" || fail "the screen reader's view of the day differs (above)"
+}
+read_day "Température : min -3.5°C à 14h40, max 21.37°C à 14h35" \
+    "Humidité : min 56 % à 14h35, max 56 % à 14h35" \
+    "Pression : min 1013 hPa à 14h35, max 1013 hPa à 14h35" \
+    "Vent : max 12 km/h (NNO) à 14h35" \
+    "Pluie 1h : max 0.2 mm à 14h35"
+
+step "a record appended while the day window shows gives it its new low"
+add_record "$station" 14:50 -4.5 "0;0;1;1"
+read_day "Température : min -4.5°C à 14h50, max 21.37°C à 14h35" \
+    "Humidité : min 56 % à 14h35, max 56 % à 14h35" \
+    "Pression : min 1013 hPa à 14h35, max 1013 hPa à 14h35" \
+    "Vent : max 12 km/h (NNO) à 14h35" \
+    "Pluie 1h : max 0.2 mm à 14h35"
 vov_alive

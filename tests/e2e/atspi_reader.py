@@ -4,6 +4,7 @@
 usage: atspi_reader.py ROW COLUMN CELL_0_0 CELL_0_1 ... CELL_4_1
        atspi_reader.py --hostile
        atspi_reader.py --malformed
+       atspi_reader.py --day TEXT...
 
 Waits up to 10 s for the program "vov" to show a window named "VOV" holding a table
 named "Relevés de la station météo" of 5 rows and 2 columns whose cells read the ten
@@ -20,6 +21,10 @@ With --malformed it sends, as any program on the accessibility bus may, calls th
 screen reader makes: a table's methods and properties asked of a cell, calls short of
 their arguments, all properties at once. Each must get a D-Bus error, and the program must
 still answer after each, and answer right the calls that match (the table's NRows).
+
+With --day it waits up to 10 s for the day window, "Journée", to hold one chart per text
+given, named by it in that order (its lows and highs as a screen reader says them), the
+first one focused, as a screen reader finds them when the window opens.
 """
 
 import sys
@@ -29,6 +34,7 @@ import pyatspi
 from gi.repository import Gio, GLib
 
 TABLE_NAME = "Relevés de la station météo"
+DAY_NAME = "Journée"
 
 
 def read_window():
@@ -232,7 +238,49 @@ def send_malformed_calls():
     return wrong
 
 
+def read_day():
+    """The charts of the day window, as a screen reader finds them, or why there are none."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = [app for app in desktop if app is not None and app.name == "vov"]
+    if len(apps) != 1:
+        return None, f"{len(apps)} applications named vov on the bus"
+    windows = [w for w in apps[0]
+               if w is not None and w.name == DAY_NAME and w.getState().contains(pyatspi.STATE_SHOWING)]
+    if len(windows) != 1:
+        return None, f"{len(windows)} showing windows named {DAY_NAME}"
+    charts = pyatspi.findAllDescendants(windows[0], lambda o: o.getRole() == pyatspi.ROLE_CHART)
+    return {
+        "charts": [chart.name for chart in charts],
+        "focused": [chart.name for chart in charts if chart.getState().contains(pyatspi.STATE_FOCUSED)],
+    }, ""
+
+
+def check_day(texts):
+    expected = {"charts": texts, "focused": texts[:1]}
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            found, reason = read_day()
+        except Exception as error:  # the window may come and go meanwhile
+            found, reason = None, f"{type(error).__name__}: {error}"
+        if found == expected:
+            return
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    if found is None:
+        print(f"FAIL: {reason}")
+    else:
+        for key, value in expected.items():
+            if found[key] != value:
+                print(f"FAIL: {key}: found {found[key]!r}, expected {value!r}")
+    sys.exit(1)
+
+
 def main():
+    if sys.argv[1:2] == ["--day"]:
+        check_day(sys.argv[2:])
+        return
     if sys.argv[1:] == ["--malformed"]:
         wrong = send_malformed_calls()
         for answer in wrong:

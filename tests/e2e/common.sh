@@ -15,6 +15,8 @@ begin_test() {
     shots=$2
     mkdir -p "$shots"
     work=$(mktemp -d)
+    # What vov keeps for its user between runs stays in the test's folder.
+    export XDG_STATE_HOME=$work/state
     background=()
     started=()
     trap end_test EXIT
@@ -143,15 +145,40 @@ squares_mismatch() {
     done
 }
 
-# new_log FOLDER: this month's log with its three header lines and no record yet: the
-# station 123456, the barometer 25 columns after its humidity, two transmitters.
+# new_log FOLDER [TRANSMITTERS]: this month's log with its three header lines and no record
+# yet: the station 123456, the barometer 25 columns after its humidity, two transmitters
+# (or as many as given).
 new_log() {
     mkdir -p "$1"
     printf '%s\r\n%s\r\n%s\r\n' \
         "Date;Temp;123456 Hum$(printf ';%.0s' $(seq 25))BARO;Trend" \
         "units" \
-        "$(printf ';%.0s' $(seq 29))recep;trans;recep;trans" \
+        "$(printf ';%.0s' $(seq 29))$(printf 'recep;trans;%.0s' $(seq "${2:-2}") | sed 's/;$//')" \
         >"$1/VOV_$(date +%Y-%m).txt"
+}
+
+# day_log FOLDER COUNT MINUTES [LAST]: this month's log of COUNT records MINUTES apart up to
+# the current minute (or LAST, "2026-12-15 14:30"), stamped as loggers write them
+# ("15/12/2026 14:30"): the station 123456, its wind 17 columns after its humidity, rain 24
+# after, the barometer 25 after; the temperature a wave between 2 and 18 degrees, the
+# humidity its mirror.
+day_log() {
+    local folder=$1 count=$2 step=$3 last=${4:-now} i minutes stamp
+    new_log "$folder"
+    for ((i = count - 1; i >= 0; i--)); do
+        minutes=$((i * step))
+        stamp=$(date -d "$last $minutes minutes ago" '+%d/%m/%Y %H:%M')
+        day_record "$folder" "$stamp" "$(awk -v m="$minutes" 'BEGIN { printf "%.1f", 10 + 8 * sin(m / 229.0) }')"
+    done
+}
+
+# day_record FOLDER "DD/MM/YYYY HH:MM" TEMPERATURE: one more record in day_log's form.
+day_record() {
+    local humidity
+    humidity=$(awk -v t="$3" 'BEGIN { printf "%.0f", 95 - 2.5 * t }')
+    printf '%s\r\n' \
+        "$2;$3;$humidity$(printf ';x%.0s' $(seq 16));12.4;NNO;a;b;c;d;e;0.2;1013.4;0.8;0;0;1;1" \
+        >>"$1/VOV_$(date +%Y-%m).txt"
 }
 
 # add_record FOLDER HH:MM TEMPERATURE "RECEP1;TRANS1;RECEP2;TRANS2": one more line in the

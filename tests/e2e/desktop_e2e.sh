@@ -41,6 +41,27 @@ sleep 0.3  # let the first paint reach the server
 import -window "$window" "$shots/vov-window.png"
 mismatch=$(squares_mismatch "$shots/vov-window.png" normal) || fail "$mismatch"
 
+step "left open, the window follows the log: a new record shows without a click"
+shows() { import -window "$window" "$work/live.png" 2>/dev/null && squares_mismatch "$work/live.png" "$1" >/dev/null; }
+add_record "$first" 14:40 19.5 "1;1;0;0"
+wait_for 5 shows swapped || fail "the new record did not show: $(squares_mismatch "$work/live.png" swapped)"
+cp "$work/live.png" "$shots/vov-window-live.png"
+
+step "a record that cannot be read shows no error and changes nothing; the next one shows"
+printf 'garbage\r\n' >>"$first/VOV_$(date +%Y-%m).txt"
+sleep 2
+error_dialog() {  # the error dialog's caption is the program's name (xdotool's search ignores case)
+    local id
+    for id in $(xdotool search --onlyvisible --name '^vov$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id")" = vov ] && return 0
+    done
+    return 1
+}
+error_dialog && fail "a reading in the background showed an error dialog"
+shows swapped || fail "a reading that failed changed the window: $(squares_mismatch "$work/live.png" swapped)"
+add_record "$first" 14:45 19.6 "0;0;1;1"
+wait_for 5 shows normal || fail "the next record did not show: $(squares_mismatch "$work/live.png" normal)"
+
 step "closing the window hides it and the program lives on"
 close_window
 sleep 0.3

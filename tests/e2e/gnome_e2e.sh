@@ -418,16 +418,16 @@ notifications_test() {
     (cd "$folder" && exec env -u QT_QPA_PLATFORM "${session_env[@]}" VOV_TEST_NOTIFY_GRACE_SECONDS=2 "$vov" \
         >"$folder/vov.out" 2>&1) &
     vov_pids[alerts]=$!
-    wait_while_alive 20 alerts notified "Pile faible" "Émetteur 1" || fail "no 'Pile faible': $(shown_notifications)"
-    wait_while_alive 20 alerts notified "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue': $(shown_notifications)"
-    stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+    wait_while_alive 20 alerts notified "Pile faible" "alerts : Émetteur 1" || fail "no 'Pile faible': $(shown_notifications)"
+    wait_while_alive 20 alerts notified "Réception perdue" "alerts : Émetteur 2" || fail "no 'Réception perdue': $(shown_notifications)"
+    stopped="alerts : Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
     wait_while_alive 40 alerts notified "Relevés interrompus" "$stopped" ||
         fail "no 'Relevés interrompus' saying '$stopped': $(shown_notifications)"
     dbus_call screenshot "$work/shots/gnome-notification.png" >/dev/null
 
     step "'Relevés repris' takes the place of 'Relevés interrompus'"
     add_record "$folder" 17:05 19.0 "0;0;0;0"
-    wait_while_alive 20 alerts notified "Relevés repris" "Nouveau relevé à 17h05" ||
+    wait_while_alive 20 alerts notified "Relevés repris" "alerts : Nouveau relevé à 17h05" ||
         fail "no 'Relevés repris': $(shown_notifications)"
     local titles
     titles=$(shown_notifications | cut -f1 | sort | paste -sd '|')

@@ -292,11 +292,11 @@ close_vov_window
 wait_for 20 no_vov_window || fail "closing did not hide the window"
 vov_alive
 
-step "the menu holds Afficher, Température sur l'icône and Quitter; Afficher shows the window"
+step "the menu holds Afficher, Journée, Température sur l'icône and Quitter; Afficher shows the window"
 menu=$(sni menu "$item_name" "$item_path") || fail "cannot read the tray item's menu"
 labels=$(cut -f2 <<<"$menu" | paste -sd '|')
-[ "$labels" = "Afficher|Température sur l'icône|Quitter" ] ||
-    fail "the menu holds $labels, expected Afficher|Température sur l'icône|Quitter"
+[ "$labels" = "Afficher|Journée|Température sur l'icône|Quitter" ] ||
+    fail "the menu holds $labels, expected Afficher|Journée|Température sur l'icône|Quitter"
 sni click "$item_name" "$item_path" Afficher || fail "cannot click Afficher"
 wait_for 20 has_vov_window || fail "Afficher showed no window; vov said: $(vov_said)"
 read -r _ fx fy _ < <(vov_window)
@@ -489,21 +489,21 @@ for minute in 30 31 32; do add_record "$folder" "14:$minute" 18.0 "0;1;2;0"; don
 printf '123456\r\n' >"$folder/ConfigConsole.txt"
 touch -d '-7180 seconds' "$folder/VOV_$(date +%Y-%m).txt"  # old 20 s after the start
 written=$(stat -c %Y "$folder/VOV_$(date +%Y-%m).txt")
-stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+stopped="alerts : Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
 start_vov "$folder" VOV_TEST_NOTIFY_GRACE_SECONDS=2
-wait_for 20 was_told "Pile faible" "Émetteur 1" || fail "no 'Pile faible': $(cat "$work/received"); vov said: $(vov_said)"
-wait_for 20 was_told "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue': $(cat "$work/received")"
+wait_for 20 was_told "Pile faible" "alerts : Émetteur 1" || fail "no 'Pile faible': $(cat "$work/received"); vov said: $(vov_said)"
+wait_for 20 was_told "Réception perdue" "alerts : Émetteur 2" || fail "no 'Réception perdue': $(cat "$work/received")"
 wait_for 40 was_told "Relevés interrompus" "$stopped" || fail "no 'Relevés interrompus' saying '$stopped': $(cat "$work/received")"
 capture 0 0 $ScreenWidth $ScreenHeight "$shots/kwin-notification.png" || fail "no screenshot of the screen"
 add_record "$folder" 17:05 19.0 "0;0;0;0"
-wait_for 20 was_told "Relevés repris" "Nouveau relevé à 17h05" || fail "no 'Relevés repris': $(cat "$work/received")"
+wait_for 20 was_told "Relevés repris" "alerts : Nouveau relevé à 17h05" || fail "no 'Relevés repris': $(cat "$work/received")"
 [ "$(grep -F 'Relevés interrompus' "$work/received" | cut -f1)" = "$(grep -F 'Relevés repris' "$work/received" | cut -f1)" ] ||
     fail "'Relevés repris' did not replace 'Relevés interrompus': $(cat "$work/received")"
 grep -qv $'\tNORMAL$' "$work/received" && fail "an urgency other than normal: $(cat "$work/received")"
 dunstctl action 0 || fail "dunstctl could not click the notification"
 wait_for 20 has_vov_window || fail "the click on the notification showed no window; vov said: $(vov_said)"
-for row in "Pile faible"$'\t'"Émetteur 1" "Réception perdue"$'\t'"Émetteur 2" "Relevés interrompus"$'\t'"$stopped" \
-    "Relevés repris"$'\t'"Nouveau relevé à 17h05"; do
+for row in "Pile faible"$'\t'"alerts : Émetteur 1" "Réception perdue"$'\t'"alerts : Émetteur 2" "Relevés interrompus"$'\t'"$stopped" \
+    "Relevés repris"$'\t'"alerts : Nouveau relevé à 17h05"; do
     [ "$(told "${row%%$'\t'*}" "${row#*$'\t'}")" = 1 ] || fail "'${row%%$'\t'*}' not told once: $(cat "$work/received")"
 done
 kill "$vov_pid"

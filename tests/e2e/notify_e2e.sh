@@ -101,10 +101,10 @@ log_of() { echo "$work/$1/VOV_$(date +%Y-%m).txt"; }
 # start_at NAME [ENV=VALUE...]: vov in the station NAME, its output in $work/NAME.out; sets pid.
 start_at() { start_in "$work/$1" "$@"; }
 
-# The age sentence for a log last written at the epoch second $1: 2 h, or a minute more
-# when the minutes turned meanwhile.
+# stopped_text STATION SECOND AGE: the stop told of STATION's log last written at the epoch
+# SECOND: AGE (2 h), or a minute more when the minutes turned meanwhile.
 stopped_text() {
-    echo "^Dernier relevé il y a $2( 1 min)? \\(le $(date -d "@$1" +%d/%m) à $(date -d "@$1" +%Hh%M)\\)\$"
+    echo "^$1 : Dernier relevé il y a $3( 1 min)? \\(le $(date -d "@$2" +%d/%m) à $(date -d "@$2" +%Hh%M)\\)\$"
 }
 
 dunst_window() { xdotool search --classname '^dunst$' 2>/dev/null | head -n 1; }
@@ -122,8 +122,8 @@ written=$(stat -c %Y "$(log_of trouble)")
 start_at trouble VOV_TEST_NOTIFY_GRACE_SECONDS=3
 trouble=$pid
 wait_for 20 has_icons 1 || fail "the icon did not dock: $(cat "$work/trouble.out")"
-wait_for 20 has_received "Pile faible" "^Émetteur 1\$" || fail "no 'Pile faible' for transmitter 1: $(cat "$work/received")"
-wait_for 20 has_received "Réception perdue" "^Émetteur 2\$" || fail "no 'Réception perdue' for transmitter 2: $(cat "$work/received")"
+wait_for 20 has_received "Pile faible" "^trouble : Émetteur 1\$" || fail "no 'Pile faible' for transmitter 1: $(cat "$work/received")"
+wait_for 20 has_received "Réception perdue" "^trouble : Émetteur 2\$" || fail "no 'Réception perdue' for transmitter 2: $(cat "$work/received")"
 IFS=$'\t' read -r _ _ app _ _ urgency entry < <(received "Pile faible")
 [ "$app|$urgency|$entry" = "VOV|NORMAL|io.github.vovweather.vov" ] ||
     fail "the notification came from '$app' with urgency '$urgency' and desktop entry '$entry'"
@@ -132,14 +132,14 @@ no_visible_window '^VOV$' || fail "a notification showed the window by itself"
 step "the logger stopped: 'Relevés interrompus' with the age sentence, once"
 wait_for 40 has_received "Relevés interrompus" || fail "no 'Relevés interrompus': $(cat "$work/received")"
 IFS=$'\t' read -r _ stopped_id _ _ text _ < <(received "Relevés interrompus")
-[[ $text =~ $(stopped_text "$written" "2 h") ]] || fail "'Relevés interrompus' says '$text'"
+[[ $text =~ $(stopped_text trouble "$written" "2 h") ]] || fail "'Relevés interrompus' says '$text'"
 echo "   $text"
 wait_for 10 bubble_shown || fail "dunst shows no bubble"
 import -window root "$shots/notify-x11-stopped.png"
 
 step "it writes again: 'Relevés repris' with the new record's time, in the same bubble"
 add_record "$work/trouble" 17:05 19.0 "0;0;0;0"
-wait_for 20 has_received "Relevés repris" "^Nouveau relevé à 17h05\$" ||
+wait_for 20 has_received "Relevés repris" "^trouble : Nouveau relevé à 17h05\$" ||
     fail "no 'Relevés repris': $(cat "$work/received")"
 IFS=$'\t' read -r _ resumed_id _ < <(received "Relevés repris")
 [ "$resumed_id" = "$stopped_id" ] || fail "'Relevés repris' is bubble $resumed_id, not the 'Relevés interrompus' one ($stopped_id)"
@@ -177,7 +177,7 @@ add_record "$work/written-soon" 17:10 19.0 "0;0;0;0"
 wait_for 30 has_received "Relevés interrompus" || fail "no 'Relevés interrompus' at the grace's end"
 after=$(($(now_ms) - begun))
 ((after >= 5000)) || fail "'Relevés interrompus' came $after ms after the start, within the grace"
-received "Relevés interrompus" | cut -f5 | grep -Eq "$(stopped_text "$silent_written" "4 h")" ||
+received "Relevés interrompus" | cut -f5 | grep -Eq "$(stopped_text silent "$silent_written" "4 h")" ||
     fail "the stop told is not the silent station's: $(received "Relevés interrompus")"
 sleep 2  # the station that wrote has had as long again to tell wrongly
 [ "$(count_received "Relevés interrompus")" = 1 ] || fail "told $(count_received "Relevés interrompus") times: $(cat "$work/received")"
@@ -206,6 +206,88 @@ after=$(($(now_ms) - woke))
 sleep 2
 [ "$(count_received "Relevés interrompus")" = 1 ] || fail "told $(count_received "Relevés interrompus") times: $(cat "$work/received")"
 stop_processes "$writing" "$asleep"
+
+# --- one event, two stations ----------------------------------------------------------------
+step "eight transmitters lost at once are one bubble; two stations' bubbles name their folders"
+new_phase
+new_log "$work/receiver" 8
+lost=$(printf '2;0;%.0s' $(seq 8))
+for minute in 30 31 32; do add_record "$work/receiver" "14:$minute" 18.0 "${lost%;}"; done
+printf '123456\r\n' >"$work/receiver/ConfigConsole.txt"
+station maison "0;1;0;0" "-1 minute"
+station chalet "0;1;0;0" "-1 minute"
+start_at receiver
+receiver=$pid
+start_at maison
+maison=$pid
+start_at chalet
+chalet=$pid
+wait_for 20 has_icons 3 || fail "the icons did not dock"
+wait_for 20 has_received "Réception perdue" "^receiver : Émetteurs 1 à 8\$" ||
+    fail "no one 'Réception perdue' for the eight: $(cat "$work/received")"
+wait_for 20 has_received "Pile faible" "^maison : Émetteur 1\$" || fail "no 'Pile faible' of maison: $(cat "$work/received")"
+wait_for 20 has_received "Pile faible" "^chalet : Émetteur 1\$" || fail "no 'Pile faible' of chalet: $(cat "$work/received")"
+sleep 1
+[ "$(count_received "Réception perdue")" = 1 ] || fail "'Réception perdue' told $(count_received "Réception perdue") times"
+stop_processes "$receiver" "$maison" "$chalet"
+
+# --- restarts ----------------------------------------------------------------------------------
+step "a stop told is not told again after a restart, and the next run tells its end"
+new_phase
+station outage "0;0;0;0" "-3 hours"
+start_at outage VOV_TEST_NOTIFY_GRACE_SECONDS=1
+wait_for 20 has_received "Relevés interrompus" "^outage : " || fail "no 'Relevés interrompus': $(cat "$work/received")"
+stop_processes "$pid"
+start_at outage VOV_TEST_NOTIFY_GRACE_SECONDS=1
+wait_for 20 has_icons 1 || fail "the icon did not dock"
+sleep 4  # the grace, and as long again
+[ "$(count_received "Relevés interrompus")" = 1 ] || fail "the same stop told again: $(cat "$work/received")"
+stop_processes "$pid"
+add_record "$work/outage" 17:30 19.0 "0;0;0;0"
+start_at outage VOV_TEST_NOTIFY_GRACE_SECONDS=1
+wait_for 20 has_received "Relevés repris" "^outage : Nouveau relevé à 17h30\$" ||
+    fail "no 'Relevés repris' from the run after: $(cat "$work/received")"
+stop_processes "$pid"
+[ "$(ls -A "$work/outage" | tr '\n' ' ')" = "ConfigConsole.txt VOV_$(date +%Y-%m).txt " ] ||
+    fail "vov wrote in the logger's folder: $(ls -A "$work/outage")"
+
+step "after the notification server restarts, 'Relevés repris' replaces no other program's bubble"
+new_phase
+stop_server
+start_server
+station ids "0;0;0;0" "-3 hours"
+start_at ids VOV_TEST_NOTIFY_GRACE_SECONDS=1
+ids=$pid
+wait_for 20 has_received "Relevés interrompus" "^ids : " || fail "no 'Relevés interrompus': $(cat "$work/received")"
+IFS=$'\t' read -r _ vov_id _ < <(received "Relevés interrompus")
+stop_server
+start_server  # its ids start again
+other_id=0
+while ((other_id < vov_id)); do
+    other_id=$(gdbus call --session -d org.freedesktop.Notifications -o /org/freedesktop/Notifications \
+        -m org.freedesktop.Notifications.Notify "autre" 0 "" "Autre programme" "message" "[]" "{}" 0 |
+        sed -E 's/^\(uint32 ([0-9]+),\)$/\1/')
+    [[ $other_id =~ ^[0-9]+$ ]] || fail "another program's notification got no id: $other_id"
+done
+add_record "$work/ids" 17:40 19.0 "0;0;0;0"
+wait_for 20 has_received "Relevés repris" "^ids : Nouveau relevé à 17h40\$" || fail "no 'Relevés repris': $(cat "$work/received")"
+IFS=$'\t' read -r _ resumed_id _ < <(received "Relevés repris")
+[ "$resumed_id" != "$other_id" ] || fail "'Relevés repris' replaced another program's notification ($other_id)"
+stop_processes "$ids"
+
+step "an alert raised while the notification server is away is told once it is back"
+new_phase
+stop_server
+station away "0;0;0;0" "-1 minute"
+start_at away
+away=$pid
+wait_for 20 has_icons 1 || fail "the icon did not dock"
+for minute in 50 51 52; do add_record "$work/away" "17:$minute" 19.0 "0;1;0;0"; done
+sleep 3
+start_server
+wait_for 20 has_received "Pile faible" "^away : Émetteur 1\$" ||
+    fail "the alert raised while no server ran never came: $(cat "$work/received")"
+stop_processes "$away"
 
 # --- no notification server --------------------------------------------------------------------
 step "with no notification server on the bus, vov tells nothing, says nothing, and lives on"

@@ -175,8 +175,14 @@ choose_quitter() {
     local menu width height
     menu=$(popup_menu)
     read -r _ _ width height < <(frame_and_client "$menu")
-    # Two items, "Afficher" above "Quitter": click the lower one.
-    xdotool mousemove --window "$menu" $((width / 2)) $((height * 3 / 4)) click 1
+    # "Quitter" is the last item: click near the menu's bottom.
+    xdotool mousemove --window "$menu" $((width / 2)) $((height - 8)) click 1
+}
+
+choose_journee() {  # "Journée", the second item of the menu, chosen with the keyboard
+    click_icon 3
+    wait_for 10 has_popup_menu || fail "a right click opened no menu"
+    xdotool key Down Down Return
 }
 
 close_window() {  # closes vov's window with the window manager's key, as a person does

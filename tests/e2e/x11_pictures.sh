@@ -104,3 +104,25 @@ convert "$work/fresh.png" "$work/old.png" -background '#5a7d9a' -splice 12x0 +ap
     "$pictures/temperature-on-icon.png" || fail "cannot write temperature-on-icon"
 echo "   $pictures/temperature-on-icon.png: $(identify -format '%wx%h' "$pictures/temperature-on-icon.png")"
 quit_vov "$temperature"
+
+step "the day window, Journée, on a screen of its own, taller"
+Xvfb -displayfd 3 -screen 0 520x620x24 -nolisten tcp -noreset 3>"$work/day.display" 2>"$work/day.log" &
+background+=($!)
+wait_for 20 test -s "$work/day.display" || fail "no X server for the day window: $(cat "$work/day.log")"
+export DISPLAY=:$(head -n 1 "$work/day.display")
+start_window_manager "$DISPLAY"
+convert -size 520x620 xc:'#5a7d9a' "$work/day-background.png"
+display -window root "$work/day-background.png" 2>/dev/null
+start_tray
+day=$work/day
+day_log "$day" 145 10 "2026-12-15 14:30"
+printf '123456\r\n' >"$day/ConfigConsole.txt"
+start_vov "$day"
+wait_for 20 has_tray_icon || fail "the icon did not dock"
+choose_journee
+wait_for 20 visible_window '^Journée$' || fail "no day window"
+read -r x y width height < <(frame_and_client "$(visible_window '^Journée$')")
+xdotool mousemove 10 600
+sleep 0.8
+picture day-window "$((width + 8))x$((height + 30))+$((x - 4))+$((y - 4))"
+quit_vov "$day"

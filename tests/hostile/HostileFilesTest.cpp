@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -22,6 +24,7 @@
 #endif
 
 #include "CaseName.h"
+#include "DayReader.h"
 #include "LoadReadings.h"
 #include "LogTail.h"
 #include "ReadOnlyFile.h"
@@ -114,6 +117,8 @@ struct HostileCase {
     // logger at work. Its changes to the log are its own, not the reader's.
     std::function<void(const fs::path&, int)> meanwhile = {};
     bool unprivileged = false;  // read as a user that mode 000 keeps out, also under root
+    // What the day window would show, when there is more to check than that it shows something.
+    std::function<void(const StationDay&)> day = {};
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out)
@@ -252,6 +257,63 @@ TEST_P(HostileFilesTest, GiveTheWatchAnErrorOrATailAndWriteNothing)
     EXPECT_EQ(List(folder.Path(), !c.meanwhile), before) << "the folder changed";
 }
 
+// The day window reads the same files backwards, then what is appended: an error or what can
+// be shown, never a crash or a hang, never more than its bound of the log, nothing written.
+TEST_P(HostileFilesTest, GiveTheDayAnErrorOrWhatCanBeShownAndWriteNothing)
+{
+    const HostileCase& c = GetParam();
+#ifdef _WIN32
+    if (c.unprivileged) {
+        GTEST_SKIP() << "file modes do not deny reading on Windows";
+    }
+#endif
+    test::TempFolder folder;
+    c.arrange(folder);
+    const Listing before = List(folder.Path(), !c.meanwhile);
+    const MonthLogOpener logs = FolderLogs(folder.Path());
+    DayReader reader(
+        [&](std::chrono::year_month month) {
+            std::unique_ptr<ReadableFile> file = logs(month);
+            if (file && c.meanwhile) {
+                c.meanwhile(folder.Path() / LogName, 1);  // the logger at work while the day is read
+            }
+            return file;
+        },
+        Id);
+    const auto readDay = [&] {
+        try {
+            reader.ReadAfresh(Day);
+        } catch (const StationError&) {
+            // the window shows what it showed, or that the log cannot be read
+        }
+        try {
+            reader.ReadAppended(Day);
+        } catch (const StationError&) {
+        }
+    };
+#ifdef __linux__
+    if (c.unprivileged && ::geteuid() == 0) {
+        std::thread unprivileged([&] {
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+            readDay();
+        });
+        unprivileged.join();
+    } else
+#endif
+    {
+        readDay();
+    }
+    const StationDay& day = reader.Day();
+    EXPECT_LE(day.Date.size(), 10u);
+    EXPECT_LE(day.Extremes.TemperatureMin.Time.size(), 5u);
+    EXPECT_LE(day.Points.size(), DayReadLimit / 2);
+    if (c.day) {
+        c.day(day);
+    }
+    EXPECT_EQ(List(folder.Path(), !c.meanwhile), before) << "the folder changed";
+}
+
 void NothingReplaced(const StationReadings& readings)
 {
     const StationReadings earlier = EarlierReadings();
@@ -321,6 +383,21 @@ std::string HundredThousandFields()
     return headerA + "\r\nunits\r\n" + headerC + "\r\n" + record + "\r\n";
 }
 
+// One day of a logger writing nearly every second, its dates as day/month/year: 100,000
+// records of 14/03/2026, the temperatures 0.0 to 99.9 again and again.
+std::string HundredThousandRecordsInOneDay()
+{
+    std::string log = Header();
+    for (int i = 0; i < 100000; ++i) {
+        const int minute = i * 1440 / 100000;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "14/03/2026 %02d:%02d", minute / 60, minute % 60);
+        log += std::string(stamp) + ";" + std::to_string(i % 1000 / 10) + "." + std::to_string(i % 10) +
+               ";87;x;1013.2;0.8;0;0;1;1\r\n";
+    }
+    return log;
+}
+
 const HostileCase Cases[] = {
     {"EmptyLog",
      [](const auto& f) {
@@ -380,6 +457,21 @@ const HostileCase Cases[] = {
          ASSERT_EQ(r.TransmitterCount, MaxTransmitters);
          EXPECT_EQ(r.BatteryStatus[9], "v99009");
          EXPECT_EQ(r.ReceptionStatus[0], "v98999");
+     }},
+    {"HundredThousandRecordsInOneDay",
+     [](const auto& f) {
+         WithId(f);
+         f.Write(LogName, HundredThousandRecordsInOneDay());
+     },
+     "", RecordRead("23h59", "99.9"), {}, false,
+     [](const StationDay& day) {
+         EXPECT_EQ(day.Date, "14/03/2026");
+         EXPECT_EQ(day.Points.size(), 100000u);
+         EXPECT_EQ(day.Extremes.TemperatureMin.Value, "0.0");
+         EXPECT_EQ(day.Extremes.TemperatureMin.Time, "00h00");
+         EXPECT_EQ(day.Extremes.TemperatureMax.Value, "99.9");
+         EXPECT_EQ(day.Extremes.TemperatureMax.Time, "00h14");
+         EXPECT_EQ(day.Extremes.HumidityMax.Value, "87");
      }},
     {"RecordAddedBetweenTheTwoOpens", WithLog, "", RecordRead("09h10", "22.0"),
      [](const fs::path& log, int open) {

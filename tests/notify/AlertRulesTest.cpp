@@ -124,6 +124,7 @@ struct Look {
     Change Before = Nothing();
     std::vector<Alert> Told = {};
     seconds Asleep = 0s;
+    bool SystemSaysWoke = false;  // the system told of a wake-up or a clock set just before
 };
 
 Alert Stopped(std::string sentence)
@@ -146,10 +147,22 @@ Alert ReceptionLost(int k)
     return {AlertKind::ReceptionLost, "R\u00E9ception perdue", "\u00C9metteur " + std::to_string(k), {}};
 }
 
+Alert BatteriesLow(std::string transmitters)
+{
+    return {AlertKind::BatteryLow, "Pile faible", "\u00C9metteurs " + std::move(transmitters), {}};
+}
+
+Alert ReceptionsLost(std::string transmitters)
+{
+    return {AlertKind::ReceptionLost, "R\u00E9ception perdue", "\u00C9metteurs " + std::move(transmitters), {}};
+}
+
 struct RulesCase {
     std::string name;
     FakeLog log;
     std::vector<Look> looks;
+    // The stop an earlier run told, at this record (FakeLog's LastRecord), if any.
+    std::optional<std::string> toldBefore = std::nullopt;
 };
 
 void PrintTo(const RulesCase& c, std::ostream* out)
@@ -165,6 +178,8 @@ TEST_P(AlertRulesTest, TellWhatTheStationNeedsOnce)
     FakeLog log = c.log;
     const std::chrono::steady_clock::time_point steadyStart{1000h};
     AlertRules rules({Start, steadyStart});
+    if (c.toldBefore)
+        rules.RestoreStop(*c.toldBefore);
     for (std::size_t i = 0; i < c.looks.size(); ++i) {
         const Look& look = c.looks[i];
         seconds at = look.At;
@@ -175,6 +190,8 @@ TEST_P(AlertRulesTest, TellWhatTheStationNeedsOnce)
         }
         const FileTime now = Start + at;
         look.Before(log, now);
+        if (look.SystemSaysWoke)
+            rules.Woke({now, steadyStart + at - look.Asleep});
         EXPECT_EQ(rules.Look({now, steadyStart + at - look.Asleep}, log.Tail()), look.Told)
             << "look " << i << ", " << at.count() << " s after the start";
     }
@@ -310,6 +327,24 @@ const RulesCase Cases[] = {
          {3h + 5min, Writes("17h41"), {}, 3h - 1min},
          {3h + 20min, Nothing(), {}, 3h - 1min},
      }},
+    {"AWakeUpTheSystemTellsOfStartsTheGraceAtOnce",
+     {.LastWrite = Local(16, 14, 35)},
+     {
+         {0s},
+         // Asleep from 14:40 to 16:34 on a steady clock that counted the sleep (Windows),
+         // the timer not due yet: only the system can tell that the computer slept.
+         {1h + 58min, Nothing(), {}, 0s, true},
+         {1h + 59min + 1s},  // 16:35:01, when the readings turn old: within the grace
+         {2h + 2min, Writes("16h38")},
+         {2h + 20min},
+     }},
+    {"AWakeUpTheSystemTellsOfWithoutARecordIsToldAtTheGracesEnd",
+     {.LastWrite = Local(16, 14, 35)},
+     {
+         {0s},
+         {8h + 24min, Nothing(), {}, 8h, true},
+         {AtNextLook, Nothing(), {Stopped("Dernier relev\u00E9 il y a 8 h 35 min (le 16/12 \u00E0 14h35)")}, 8h},
+     }},
     {"ALogReadAgainAfterTheDeadlineIsNotStopped",
      {.LastWrite = Local(16, 14, 35)},
      {
@@ -380,6 +415,49 @@ const RulesCase Cases[] = {
          {1h, Writes("15h36", "12 00"), {Resumed("15h36"), BatteryLow(1), ReceptionLost(1)}},
      }},
 
+    {"TransmittersLostAtOnceAreOneAlertNamingThemAll",
+     {.Records = {{"14h30", "00 00 00 00 00 00 00 00"}}},
+     {
+         {0s},
+         {1min, Writes("14h37", "02 02 02 02 02 02 02 02")},
+         {2min, Writes("14h38", "02 02 02 02 02 02 02 02")},
+         {3min, Writes("14h39", "02 02 02 02 02 02 02 02"), {ReceptionsLost("1 \u00E0 8")}},
+         {4min, Writes("14h40", "02 12 02 02 12 02 02 02")},
+         {5min, Writes("14h41", "02 12 02 02 12 02 02 02")},
+         {6min, Writes("14h42", "02 12 02 02 12 02 02 02"), {BatteriesLow("2 et 5")}},
+         // A later change is an event for the transmitters it adds only.
+         {7min, Writes("14h43", "12 12 02 12 12 12 12 02")},
+         {8min, Writes("14h44", "12 12 02 12 12 12 12 02")},
+         {9min, Writes("14h45", "12 12 02 12 12 12 12 02"), {BatteriesLow("1, 4, 6 et 7")}},
+     }},
+
+    // --- what an earlier run told -----------------------------------------------------------
+    {"AStopToldBeforeARestartIsNotToldAgain",
+     {.LastWrite = Local(16, 11, 36), .Records = {{"11h36", "00 00"}}},
+     {
+         {0s},
+         {10min},
+         {1h},
+         {2h, Writes("16h36"), {Resumed("16h36")}},
+         {AtNextLook, Nothing(), {Stopped("Dernier relev\u00E9 il y a 2 h (le 16/12 \u00E0 16h36)")}},
+     },
+     "0 11h36 00 00"},
+    {"AStopToldBeforeARestartWhoseLoggerCameBackMeanwhileIsResumedAtOnce",
+     {.LastWrite = Local(16, 14, 35), .Records = {{"11h36", "00 00"}, {"14h35", "00 00"}}},
+     {
+         {0s, Nothing(), {Resumed("14h35")}},
+         {1h},
+     },
+     "0 11h36 00 00"},
+    {"AStopToldBeforeARestartOfALoggerThatWroteAndStoppedAgainWaitsForItsRecord",
+     {.LastWrite = Local(16, 11, 36), .Records = {{"10h36", "00 00"}, {"11h36", "00 00"}}},
+     {
+         {0s},
+         {1h},
+         {2h, Writes("16h36"), {Resumed("16h36")}},
+     },
+     "0 10h36 00 00"},
+
     // --- months ---------------------------------------------------------------------------
     {"TheMonthsFirstMinutesAreNoOutage",
      // Five past midnight: the month's log is not there yet, last month's was written at
@@ -408,6 +486,35 @@ const RulesCase Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, AlertRulesTest, testing::ValuesIn(Cases), test::CaseName());
+
+TEST(AlertRulesStop, IsKeptAsTheRecordAtWhichItWasToldUntilTheLoggerWritesAgain)
+{
+    const std::chrono::steady_clock::time_point steady{1000h};
+    FakeLog log{.LastWrite = Local(16, 11, 36), .Records = {{"11h36", "00 00"}}};
+    AlertRules rules({Start, steady}, 0s);
+    EXPECT_FALSE(rules.StopTold());
+    rules.Look({Start, steady}, log.Tail());
+    EXPECT_EQ(rules.StopTold(), "0 11h36 00 00");
+    Writes("14h40")(log, Start + 4min);
+    rules.Look({Start + 4min, steady + 4min}, log.Tail());
+    EXPECT_FALSE(rules.StopTold());
+}
+
+TEST(TransmitterNames, NameRunsAndSingles)
+{
+    const std::pair<std::vector<int>, std::string> cases[] = {
+        {{3}, "\u00C9metteur 3"},
+        {{2, 5}, "\u00C9metteurs 2 et 5"},
+        {{1, 2}, "\u00C9metteurs 1 et 2"},
+        {{1, 2, 3}, "\u00C9metteurs 1 \u00E0 3"},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, "\u00C9metteurs 1 \u00E0 8"},
+        {{1, 3, 4, 5, 7}, "\u00C9metteurs 1, 3 \u00E0 5 et 7"},
+        {{1, 2, 4, 5}, "\u00C9metteurs 1, 2, 4 et 5"},
+        {{9, 10}, "\u00C9metteurs 9 et 10"},
+    };
+    for (const auto& [numbers, names] : cases)
+        EXPECT_EQ(TransmitterNames(numbers), names);
+}
 
 TEST(AlertRulesPlan, LooksAgainAtTheDeadlineOnlyWhileSomethingCanHappen)
 {

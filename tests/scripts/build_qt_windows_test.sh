@@ -40,7 +40,7 @@ stand_in apt-cache '[[ "$*" == *Dir::Etc::SourceParts=* ]] && echo "Version: 6.4
 stand_in apt-get "
 case \"\$*\" in
     *indextargets*) echo \"deb $work/etc/debian.sources:1\" ;;
-    *source*) touch qt6-base_6.4.2+dfsg-10.dsc ;;
+    *\" source \"*) touch qt6-base_6.4.2+dfsg-10.dsc ;;
 esac"
 stand_in dpkg-source '
 dir=${@: -1}
@@ -61,6 +61,9 @@ build() {  # build NAME [ENV=VALUE...]: runs the script; its prefix in $work/NAM
         >"$work/$name.out" 2>"$work/$name.err"
 }
 builds() { grep -c '^cmake --build' "$log"; }
+
+untracked() { git -C "$repo" status --porcelain --untracked-files=all 2>/dev/null | grep '^??'; }
+untracked_before=$(untracked)
 
 step "two builds at once: Qt is built once, and both give its folder"
 touch "$work/before"
@@ -96,4 +99,6 @@ step "MinGW's runtime and headers of another version: another Qt"
 build newer MINGW_VERSION=10.0.0-4 || fail "the run with newer MinGW packages failed: $(cat "$work/newer.err")"
 [ "$(builds)" = 2 ] || fail "Qt was not built again for another MinGW: $(builds) builds"
 [ "$(cat "$work/newer.out")" != "$prefix" ] || fail "another MinGW gave the same folder: $prefix"
+step "nothing was written into the repository"
+[ "$(untracked)" = "$untracked_before" ] || fail "new files in the repository: $(diff <(echo "$untracked_before") <(untracked))"
 echo "build-qt-windows holds"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../station/DayLog.h"
 #include "CaseName.h"
 #include "ReadingsAge.h"
 #include "ScratchFolder.h"
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 
 const std::filesystem::path ReadingsTool = BuiltProgram(VOV_READINGS_PATH);
 constexpr const char* UsageLine =
-    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]\n";
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json | --day]\n";
 
 // The last record of a fixture log, and what the tool must print for it.
 struct Record {
@@ -176,6 +177,27 @@ struct ReadingsCase : test::NamedCase {
 };
 
 const std::string March = FixtureLog(Record{});
+
+// A day as the logger writes its dates, with the day before it: the lows and highs of
+// 14/03/2026, one value reached twice, and one that is no number.
+std::string DayFixture()
+{
+    using test::DayRecord;
+    return test::DayLogHeader() + DayRecord("13/03/2026 23:55", {"-3.0", "90", "40", "N", "9.9", "990"}) +
+           DayRecord("14/03/2026 06:10", {"8.2", "55.5", "12.4", "NNO", "0.2", "1013.4"}) +
+           DayRecord("14/03/2026 14:35", {"21.4", "60.5", "25.3", "SO", "1.4", "1009.6"}) +
+           DayRecord("14/03/2026 15:00", {"8.20", "54.5", "---", "E", "0.0", "1013.2"});
+}
+
+const std::string DayReport = "Day=14/03/2026\n"
+                              "TemperatureMin=8.2\nTemperatureMinTime=06h10\n"
+                              "TemperatureMax=21.4\nTemperatureMaxTime=14h35\n"
+                              "HumidityMin=54\nHumidityMinTime=15h00\n"
+                              "HumidityMax=60\nHumidityMaxTime=14h35\n"
+                              "PressureMin=1010\nPressureMinTime=14h35\n"
+                              "PressureMax=1013\nPressureMaxTime=06h10\n"
+                              "WindSpeedMax=25\nWindSpeedMaxTime=14h35\nWindDirectionAtMax=SO\n"
+                              "Rain1hMax=1.4\nRain1hMaxTime=14h35\n";
 const std::string MarchReport = ExpectedReport(Record{});
 
 const ReadingsCase ReadingsCases[] = {
@@ -271,7 +293,7 @@ const ReadingsCase ReadingsCases[] = {
      0,
      R"({"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
      R"(Pluie 1h : 0.2 mm\tvert rouge\nVent : 8 km/h (NNO)\tRéceptions :\n)"
-     R"(Pres : 1013 hPa  (↗)\tvert rouge","class":"ok"})"
+     R"(Pres : 1013 hPa  (↗)\tvert rouge\nTempérature : min 12.34°C à 09h05, max 99.99°C à 09h00","class":"ok"})"
      "\n",
      ""},
     {{"LastFormatOptionWins"},
@@ -279,7 +301,8 @@ const ReadingsCase ReadingsCases[] = {
      {"--json", "--date", "2026-03-14", "--cells", "--json"},
      0,
      R"({"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
-     R"(Pluie 1h : 0.2 mm\t\nVent : 8 km/h (NNO)\tRéceptions :\nPres : 1013 hPa  (↗)\t","class":"ok"})"
+     R"(Pluie 1h : 0.2 mm\t\nVent : 8 km/h (NNO)\tRéceptions :\nPres : 1013 hPa  (↗)\t\n)"
+     R"(Température : min 12.34°C à 09h05, max 99.99°C à 09h00","class":"ok"})"
      "\n",
      ""},
     {{"JsonOfHostileBytesStaysValid"},
@@ -288,7 +311,7 @@ const ReadingsCase ReadingsCases[] = {
      0,
      R"({"text":"2\t1\u0001��°C ↗","tooltip":"Temp. : 2\t1\u0001��°C\t09h05 \nHum. : 56 %\tBatteries :\n)"
      R"(Pluie 1h : 0.2 mm\tvert rouge\nVent : 8 km/h (N\"O\\)\tRéceptions :\n)"
-     R"(Pres : 1013 hPa  (↗)\tvert rouge","class":"ok"})"
+     R"(Pres : 1013 hPa  (↗)\tvert rouge\nTempérature : min 99.99°C à 09h00, max 99.99°C à 09h00","class":"ok"})"
      "\n",
      ""},
     {{"JsonCarriesTheReadError"},
@@ -314,6 +337,46 @@ const ReadingsCase ReadingsCases[] = {
      "\n",
      "",
      {"ConfigConsole.txt", "--id"}},
+    {{"DayAsTheDayWindowShowsIt"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", DayFixture()}},
+     {"--date", "2026-03-14", "--day"},
+     0,
+     DayReport,
+     ""},
+    {{"DayOfThePreviousMonthWhileTheMonthHasNoLog"},
+     {{"ConfigConsole.txt", "123456\r\n"},
+      {"VOV_2026-03.txt", DayFixture() + test::DayRecord("31/03/2026 23:55", {"4.5", "", "", "", "", ""})}},
+     {"--date", "2026-04-01", "--day"},
+     0,
+     "Day=31/03/2026\nTemperatureMin=4.5\nTemperatureMinTime=23h55\nTemperatureMax=4.5\n"
+     "TemperatureMaxTime=23h55\nHumidityMin=\nHumidityMinTime=\nHumidityMax=\nHumidityMaxTime=\n"
+     "PressureMin=\nPressureMinTime=\nPressureMax=\nPressureMaxTime=\nWindSpeedMax=\nWindSpeedMaxTime=\n"
+     "WindDirectionAtMax=\nRain1hMax=\nRain1hMaxTime=\n",
+     ""},
+    {{"DayOfALogWithoutRecords"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", test::DayLogHeader()}},
+     {"--day", "--date", "2026-03-14"},
+     0,
+     "Day=\nTemperatureMin=\nTemperatureMinTime=\nTemperatureMax=\nTemperatureMaxTime=\n"
+     "HumidityMin=\nHumidityMinTime=\nHumidityMax=\nHumidityMaxTime=\n"
+     "PressureMin=\nPressureMinTime=\nPressureMax=\nPressureMaxTime=\nWindSpeedMax=\nWindSpeedMaxTime=\n"
+     "WindDirectionAtMax=\nRain1hMax=\nRain1hMaxTime=\n",
+     ""},
+    {{"DayOfAMissingLog"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-01.txt", DayFixture()}},
+     {"--date", "2026-03-14", "--day"},
+     1,
+     "",
+     "File not found\n"},
+    {{"JsonTellsTheDaysTemperature"},
+     {{"ConfigConsole.txt", "123456\r\n"}, {"VOV_2026-03.txt", DayFixture()}},
+     {"--date", "2026-03-14", "--json"},
+     0,
+     R"({"text":"8.20°C ≈","tooltip":"Temp. : 8.20°C\t15h00 \nHum. : 54 %\tBatteries :\n)"
+     R"(Pluie 1h : 0.0 mm\t\nVent : --- km/h (E)\tRéceptions :\nPres : 1013 hPa  (≈)\t\n)"
+     R"(Température : min 8.2°C à 06h10, max 21.4°C à 14h35","class":"ok"})"
+     "\n",
+     ""},
     {{"MissingConfigFileAsksForId"},
      {{"VOV_2026-03.txt", March}},
      {"--date", "2026-03-14"},

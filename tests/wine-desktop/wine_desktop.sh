@@ -164,8 +164,9 @@ choose_menu_item() {
     wait_for 10 has_menu "$1" || fail "a right click opened no menu; the windows: $(probe windows)"
     read_menu "$1"
     import -window root "${shots:-$work}/wine-menu.png"
-    local y=$((client_y + client_height / 4))
-    [ "$2" = lower ] && y=$((client_y + client_height * 3 / 4))
+    # The first item or the last, whatever the items between them.
+    local y=$((client_y + 10))
+    [ "$2" = lower ] && y=$((client_y + client_height - 10))
     # The icon's hint may cover the menu: it goes once the mouse has left the icon.
     xdotool mousemove $((client_x + client_width / 2)) "$y"
     wait_for 5 no_tooltip || fail "the icon's hint stays over its menu"

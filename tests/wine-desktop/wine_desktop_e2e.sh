@@ -225,7 +225,7 @@ description=$(probe description "$(to_windows_path "$vov")")
 # tooltip control does not answer TTM_GETTITLE: there the title reads empty, and shows on the
 # screenshots (wine-balloon*.png).
 balloon_says() {
-    probe balloons | awk -F '\t' -v title="$1" -v text="$2" '($1 == title || $1 == "") && $2 == text { found = 1 }
+    probe balloons | TITLE=$1 TEXT=$2 awk -F '\t' '($1 == ENVIRON["TITLE"] || $1 == "") && $2 == ENVIRON["TEXT"] { found = 1 }
         END { exit !found }'
 }
 alerts=$work/alerts
@@ -234,34 +234,42 @@ new_log "$alerts"
 for minute in 30 31 32; do add_record "$alerts" "14:$minute" 18.0 "0;1;0;0"; done
 printf '123456\r\n' >"$alerts/ConfigConsole.txt"
 
-step "a battery low in the last three records: the balloon 'Pile faible', 'Émetteur 1', from the sun"
+step "a battery low in the last three records: the balloon 'Pile faible', 'alerts : Émetteur 1', from the sun"
 (cd "$alerts" && exec env VOV_TEST_NOTIFY_GRACE_SECONDS=2 "$wine" "$vov" >"$work/alerts.out" 2>&1) &
 alerting=$!
 started+=($alerting)
 wait_for 30 has_sun || fail "no sun: $(cat "$work/alerts.out")"
-wait_for 30 balloon_says "Pile faible" "Émetteur 1" || fail "no 'Pile faible' balloon: $(probe balloons)"
+wait_for 30 balloon_says "Pile faible" "alerts : Émetteur 1" || fail "no 'Pile faible' balloon: $(probe balloons)"
 read -r balloon_left balloon_top balloon_right balloon_bottom < <(probe balloons | head -n 1 | cut -f3)
 ((balloon_bottom <= icon_y + icon_size && balloon_right > DesktopWidth / 2)) ||
     fail "the balloon at $balloon_left,$balloon_top-$balloon_right,$balloon_bottom is not by the sun at $icon_x,$icon_y"
 import -window root "$shots/wine-balloon.png"
 
-step "a reception lost in the next three: 'Réception perdue', 'Émetteur 2'"
+step "a reception lost in the next three: 'Réception perdue', 'alerts : Émetteur 2'"
 for minute in 33 34 35; do add_record "$alerts" "14:$minute" 18.0 "0;1;2;0"; done
-wait_for 30 balloon_says "Réception perdue" "Émetteur 2" || fail "no 'Réception perdue' balloon: $(probe balloons)"
+wait_for 30 balloon_says "Réception perdue" "alerts : Émetteur 2" || fail "no 'Réception perdue' balloon: $(probe balloons)"
 import -window root "$shots/wine-balloon-reception.png"
 
 step "the logger stopped: 'Relevés interrompus' with the age sentence"
 touch -d '-7190 seconds' "$alerts_log"  # old 10 s from now
 written=$(stat -c %Y "$alerts_log")
-stopped="Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
-stopped_later="Dernier relevé il y a 2 h 1 min (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+stopped="alerts : Dernier relevé il y a 2 h (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
+stopped_later="alerts : Dernier relevé il y a 2 h 1 min (le $(date -d "@$written" +%d/%m) à $(date -d "@$written" +%Hh%M))"
 stopped_shown() { balloon_says "Relevés interrompus" "$stopped" || balloon_says "Relevés interrompus" "$stopped_later"; }
 wait_for 40 stopped_shown || fail "no 'Relevés interrompus' balloon saying '$stopped': $(probe balloons)"
 import -window root "$shots/wine-balloon-stopped.png"
 
-step "it writes again: 'Relevés repris', 'Nouveau relevé à 17h05'"
-add_record "$alerts" 17:05 19.0 "0;0;0;0"
-wait_for 30 balloon_says "Relevés repris" "Nouveau relevé à 17h05" || fail "no 'Relevés repris' balloon: $(probe balloons)"
+step "it writes again, a battery low in all three records: one balloon says both"
+# A tray icon shows one balloon at a time: what one look tells comes in one. The three
+# records in one write, as a logger that was away writes what it kept.
+mkdir -p "$work/back" && new_log "$work/back"
+for minute in 05 06 07; do add_record "$work/back" "17:$minute" 19.0 "0;0;0;1"; done
+tail -n 3 "$work/back/VOV_$(date +%Y-%m).txt" >"$work/back.records"
+cat "$work/back.records" >>"$alerts_log"
+both="alerts\\nRelevés repris : Nouveau relevé à 17h07\\nPile faible : Émetteur 2"
+wait_for 30 balloon_says "Relevés repris · Pile faible" "$both" || fail "no balloon saying '$both': $(probe balloons)"
+sleep 3
+balloon_says "Relevés repris · Pile faible" "$both" || fail "the balloon was replaced: $(probe balloons)"
 import -window root "$shots/wine-balloon-resumed.png"
 
 step "a click on the balloon shows the window"

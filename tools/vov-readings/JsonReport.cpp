@@ -30,7 +30,8 @@ std::string StatusBarText(const StationReadings& readings)
     return text;
 }
 
-std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge)
+std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge,
+                             std::string_view dayTemperature)
 {
     std::string tooltip = oldAge ? AgeSentence(*oldAge) + "\n" : std::string();
     for (int row = 0; row < GridRowCount; ++row) {
@@ -38,6 +39,10 @@ std::string FormatJsonReport(const StationReadings& readings, const std::optiona
             tooltip += '\n';
         }
         tooltip += RowWords(readings, row, Language::French);
+    }
+    if (!dayTemperature.empty()) {
+        tooltip += '\n';
+        tooltip += dayTemperature;
     }
     return JsonObject(StatusBarText(readings), tooltip, oldAge ? "stale" : "ok");
 }

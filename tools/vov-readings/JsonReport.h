@@ -15,8 +15,10 @@ namespace vov {
 //   "tooltip"  the window's five rows, joined by LF (see RowWords; colours in French)
 //   "class"    "ok"
 // Old readings, given with their age, say so: "class" is "stale", and the tooltip's first
-// line says how old they are (AgeSentence).
-std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge = {});
+// line says how old they are (AgeSentence). The day's temperature, given as DaySentence
+// says it, is the tooltip's last line.
+std::string FormatJsonReport(const StationReadings& readings, const std::optional<ReadingsAge>& oldAge = {},
+                             std::string_view dayTemperature = {});
 
 // The same object for a failure: "text" "VOV ⚠", "tooltip" the message, "class" "error".
 std::string FormatJsonError(std::string_view message);

@@ -32,4 +32,24 @@ std::vector<ReadingField> ListReadingFields(const StationReadings& readings, std
     return fields;
 }
 
+std::vector<ReadingField> ListDayFields(const StationDay& day)
+{
+    const DayExtremes& x = day.Extremes;
+    std::vector<ReadingField> fields{{"Day", day.Date}};
+    const auto add = [&fields](const std::string& name, const DayExtreme& extreme) {
+        fields.push_back({name, extreme.Value});
+        fields.push_back({name + "Time", extreme.Time});
+    };
+    add("TemperatureMin", x.TemperatureMin);
+    add("TemperatureMax", x.TemperatureMax);
+    add("HumidityMin", x.HumidityMin);
+    add("HumidityMax", x.HumidityMax);
+    add("PressureMin", x.PressureMin);
+    add("PressureMax", x.PressureMax);
+    add("WindSpeedMax", x.WindSpeedMax);
+    fields.push_back({"WindDirectionAtMax", x.WindSpeedMax.Direction});
+    add("Rain1hMax", x.Rain1hMax);
+    return fields;
+}
+
 }  // namespace vov

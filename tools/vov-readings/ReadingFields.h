@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StationDay.h"
 #include "StationReadings.h"
 
 namespace vov {
@@ -17,5 +18,10 @@ struct ReadingField {
 // reception statuses of the counted transmitters only, then AgeSeconds, the time since
 // the log was last written.
 std::vector<ReadingField> ListReadingFields(const StationReadings& readings, std::chrono::seconds age);
+
+// The day's lows and highs as the day window shows them: Day (the last record's date as
+// logged), then each value and its time, the wind's direction at its highest; a value no
+// record of the day has as a number is empty.
+std::vector<ReadingField> ListDayFields(const StationDay& day);
 
 }  // namespace vov

@@ -4,7 +4,7 @@ namespace vov {
 
 std::string_view ReadingsHelpText()
 {
-    return R"help(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]
+    return R"help(usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json | --day]
 
 Prints the latest readings of the weather station's monthly log, as the widget
 shows them, without prompting and without writing any file.
@@ -18,6 +18,7 @@ Options (also written --name=value):
                      (default: the first line of DIR/ConfigConsole.txt)
   --cells            print the window's five rows instead (see below)
   --json             print one JSON object for status bars instead (see below)
+  --day              print the day's lows and highs instead (see below)
   --help             print this text
 
 Output: one line per field, Name=value, in this order:
@@ -48,9 +49,10 @@ With --json: one JSON object on one line, for status bars such as waybar:
   {"text":"12.34°C ↗","tooltip":"Temp. : 12.34°C\t09h05 \n...","class":"ok"}
 "text" is the temperature as logged and the trend arrow, "tooltip" the five
 rows as --cells prints them but with the colours in French (vert, orange,
-rouge) and without the last LF, "class" is "ok". Old readings have "class"
-"stale" and, as the tooltip's first line, their age and the time of the log's
-last write: "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)". The age
+rouge) and without the last LF, then the day's temperature as the day window
+says it, "Température : min 8.2°C à 06h10, max 21.4°C à 14h35", when the
+day has one; "class" is "ok". Old readings have "class" "stale" and, as the
+tooltip's first line, their age and the time of the log's last write: "Dernier relevé il y a 3 h 25 min (le 15/12 à 14h35)". The age
 counts from the minute shown to the current minute, as the two clock times
 give it ("il y a 2 h" for whole hours; days from 24 hours on), so it may say a
 minute more than AgeSeconds. Style them in waybar's style.css with
@@ -59,6 +61,19 @@ ConfigConsole.txt cannot be read, the object is printed all the same, with
 "text" "VOV ⚠", the message as "tooltip" and "class" "error"; the message also
 goes to stderr and the exit status tells the failure. Bytes of the log that
 are not UTF-8 are shown as U+FFFD.
+
+With --day: the lows and highs of the last record's day (the records at the
+log's end whose first ten bytes are its date), as the window "Journée" shows
+them, one line each, Name=value, in this order:
+  Day, TemperatureMin, TemperatureMinTime, TemperatureMax, TemperatureMaxTime,
+  HumidityMin, HumidityMinTime, HumidityMax, HumidityMaxTime, PressureMin,
+  PressureMinTime, PressureMax, PressureMaxTime, WindSpeedMax,
+  WindSpeedMaxTime, WindDirectionAtMax, Rain1hMax, Rain1hMaxTime
+Day is the date as logged; temperature and rain are as logged, humidity,
+pressure and wind speed rounded as the window shows them; times as 06h10,
+the first one when a value is reached more than once. A value that no record
+of the day has as a number is empty, and so is its time. While the month's
+log has no record yet, the day is the previous month's last.
 
 Exit status:
   0  the readings were printed

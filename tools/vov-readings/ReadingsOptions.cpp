@@ -35,6 +35,9 @@ ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments)
         } else if (option == "--json") {
             cursor.NoValue();
             options.Format = ReadingsFormat::Json;
+        } else if (option == "--day") {
+            cursor.NoValue();
+            options.Format = ReadingsFormat::Day;
         } else if (option == "--help") {
             cursor.NoValue();
             options.Help = true;

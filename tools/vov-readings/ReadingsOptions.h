@@ -9,12 +9,13 @@
 namespace vov {
 
 inline constexpr const char* ReadingsUsage =
-    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json]";
+    "usage: vov-readings [--dir DIR] [--date YYYY-MM-DD] [--id ID] [--cells | --json | --day]";
 
 enum class ReadingsFormat {
     Fields,  // Name=value lines of the record
     Cells,   // the window's five rows
     Json,    // one JSON object for status bars
+    Day,     // Name=value lines of the day's lows and highs
 };
 
 struct ReadingsOptions {
@@ -26,7 +27,7 @@ struct ReadingsOptions {
 };
 
 // The arguments after the program name. A repeated option keeps its last value, and the
-// last of --cells and --json chooses the format.
+// last of --cells, --json and --day chooses the format.
 // Throws UsageError.
 ReadingsOptions ParseReadingsOptions(std::vector<std::string> arguments);
 

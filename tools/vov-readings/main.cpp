@@ -1,5 +1,5 @@
 // vov-readings: the widget's values for one monthly log, as Name=value lines, as the
-// window's rows, or as JSON for status bars.
+// window's rows, as JSON for status bars, or the day's lows and highs.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -14,6 +14,8 @@
 #endif
 
 #include "CellsReport.h"
+#include "DayReader.h"
+#include "DayTexts.h"
 #include "ExitStatus.h"
 #include "JsonReport.h"
 #include "LoadReadings.h"
@@ -53,16 +55,38 @@ int Fail(const vov::ReadingsOptions& options, int status, const std::string& mes
     return status;
 }
 
+vov::StationDay ReadDay(const vov::ReadingsOptions& options, const std::string& stationId,
+                        std::chrono::year_month_day today)
+{
+    vov::DayReader reader(vov::FolderLogs(options.Folder), stationId);
+    reader.ReadAfresh(today);
+    return reader.Day();
+}
+
+// The day's temperature for a status bar's tooltip; nothing when the day tells none.
+std::string DayTemperature(const vov::ReadingsOptions& options, const std::string& stationId,
+                           std::chrono::year_month_day today)
+{
+    try {
+        const vov::DayExtremes extremes = ReadDay(options, stationId, today).Extremes;
+        return extremes.TemperatureMin.Found() ? vov::DaySentence(extremes, vov::DayRow::Temperature) : "";
+    } catch (const vov::StationError&) {
+        return {};
+    }
+}
+
 std::string Report(const vov::ReadingsOptions& options, const vov::StationReadings& readings,
-                   const vov::ReadingsAge& age)
+                   const vov::ReadingsAge& age, const std::string& stationId, std::chrono::year_month_day today)
 {
     // Another month's log is history, not the weather now: nothing in it is called old.
     const bool old = !options.Day && age.Stale();
     switch (options.Format) {
     case vov::ReadingsFormat::Cells: return vov::FormatCellsReport(readings);
     case vov::ReadingsFormat::Json:
-        return vov::FormatJsonReport(readings, old ? std::optional(age) : std::nullopt);
-    case vov::ReadingsFormat::Fields: break;
+        return vov::FormatJsonReport(readings, old ? std::optional(age) : std::nullopt,
+                                     DayTemperature(options, stationId, today));
+    case vov::ReadingsFormat::Fields:
+    case vov::ReadingsFormat::Day: break;
     }
     return vov::FormatReadingsReport(vov::ListReadingFields(readings, age.Age));
 }
@@ -111,12 +135,17 @@ int main(int argc, char* argv[])
                             " holds no station identifier; write it there or give it with --id ID",
                         "vov-readings: ");
         }
-        vov::StationReadings readings;
-        vov::FileTime lastWrite;
-        vov::LoadReadings(options.Folder, options.Day.value_or(vov::LocalToday()), *stationId, readings,
-                          lastWrite);
-        const vov::ReadingsAge age = vov::JudgeAge(lastWrite, std::chrono::system_clock::now());
-        const std::string report = Report(options, readings, age);
+        const std::chrono::year_month_day today = options.Day.value_or(vov::LocalToday());
+        std::string report;
+        if (options.Format == vov::ReadingsFormat::Day) {
+            report = vov::FormatReadingsReport(vov::ListDayFields(ReadDay(options, *stationId, today)));
+        } else {
+            vov::StationReadings readings;
+            vov::FileTime lastWrite;
+            vov::LoadReadings(options.Folder, today, *stationId, readings, lastWrite);
+            const vov::ReadingsAge age = vov::JudgeAge(lastWrite, std::chrono::system_clock::now());
+            report = Report(options, readings, age, *stationId, today);
+        }
         if (!Write(stdout, report)) {
             WriteLine(stderr, "vov-readings: cannot write the output");
             return vov::ExitFailure;

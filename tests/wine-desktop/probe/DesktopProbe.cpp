@@ -22,7 +22,7 @@
 //   tooltips                      the text of each visible tooltip, one a line (the hints:
 //                                 balloons apart)
 //   balloons                      each visible balloon of the notification area, one a line:
-//                                 "TITLE<TAB>TEXT<TAB>L T R B"
+//                                 "TITLE<TAB>TEXT<TAB>L T R B", the text's line breaks as \n
 //   balloon-click PROGRAM         tells PROGRAM's tray icon (a Qt program's) that the user
 //                                 clicked its balloon, as Windows does (Wine's shell does not)
 //   description FILE              the FileDescription of FILE's version resource, the name
@@ -286,9 +286,16 @@ int Balloons()
             wchar_t text[512]{};
             ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
                                   nullptr);
+            std::string lines;
+            for (char byte : Utf8(text)) {
+                if (byte == '\n')
+                    lines += "\\n";
+                else if (byte != '\r')
+                    lines += byte;
+            }
             RECT frame{};
             ::GetWindowRect(window, &frame);
-            std::printf("%s\t%s\t%ld %ld %ld %ld\n", Utf8(BalloonTitle(window)).c_str(), Utf8(text).c_str(),
+            std::printf("%s\t%s\t%ld %ld %ld %ld\n", Utf8(BalloonTitle(window)).c_str(), lines.c_str(),
                         frame.left, frame.top, frame.right, frame.bottom);
         }
     }
