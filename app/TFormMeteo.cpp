@@ -144,7 +144,7 @@ void TFormMeteo::ReadingsRead()
 TrayTemperatureServices TFormMeteo::TemperatureServices()
 {
     TrayTemperatureServices temperature;
-    temperature.Settings = Services.Settings;
+    temperature.Choices = Services.Choices;
     temperature.Taskbar = Services.Taskbar;
     temperature.ReadLog = [this](StationReadings& readings, FileTime& lastWrite) {
         LoadReadings(Services.Folder, Services.Today(), StationId, readings, lastWrite);

@@ -37,7 +37,7 @@ struct FormServices {
     // How long after start-up a desktop without a tray gets the window shown instead.
     std::chrono::milliseconds NoTrayDelay{10000};
     // Where the user's choices are kept, and the taskbar's theme (TrayTemperature).
-    std::function<std::unique_ptr<QSettings>()> Settings = UserSettings;
+    std::function<KeptChoice(const QString& name)> Choices = UserSettingsChoice;
     std::function<TaskbarTheme()> Taskbar = CurrentTaskbarTheme;
 };
 

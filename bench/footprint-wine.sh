@@ -148,6 +148,9 @@ show() {
     close_window "$1"
 }
 
+# The prefix is kept between runs: vov with the sun, whatever an earlier run chose.
+choose_temperature no
+
 # A first run of each, not measured, brings the programs' DLLs into memory and finds where
 # the icon shows, the colour of the sun's middle there, and each window's painted colour,
 # which must differ from the desktop's where the window shows.

@@ -6,8 +6,6 @@
 #ifdef Q_OS_WIN
 #include <cwchar>
 
-#include <QSettings>
-
 #include <windows.h>
 #endif
 
@@ -16,13 +14,14 @@ namespace vov {
 TaskbarTheme CurrentTaskbarTheme()
 {
 #ifdef Q_OS_WIN
-    // Before Windows 10's light theme, and without the value, the taskbar is dark.
-    const QSettings personalize(
-        QStringLiteral(
-            "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-        QSettings::NativeFormat);
-    return personalize.value(QStringLiteral("SystemUsesLightTheme"), 0).toInt() != 0 ? TaskbarTheme::Light
-                                                                                     : TaskbarTheme::Dark;
+    // Before Windows 10's light theme, and without the value, the taskbar is dark. (Read as
+    // it is: QSettings would make the key it reads from.)
+    DWORD light = 0;
+    DWORD size = sizeof light;
+    const LSTATUS read =
+        ::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                       L"SystemUsesLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    return read == ERROR_SUCCESS && light != 0 ? TaskbarTheme::Light : TaskbarTheme::Dark;
 #else
     return TaskbarTheme::Unknown;
 #endif

@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 
 #include "TTrayIcon.h"
 #include "TaskbarTheme.h"
 #include "TemperatureIconEngine.h"
 #include "TrayTexts.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace vov {
 
@@ -18,13 +21,23 @@ const QString ChoiceKey = QStringLiteral("TemperatureOnIcon");
 // Windows' notification area keeps this many UTF-16 characters of a hint (szTip less its end).
 constexpr qsizetype HintLimit = 127;
 
-}  // namespace
-
-std::unique_ptr<QSettings> UserSettings()
+// The icon as the tray gets it. Windows' tray asks Qt for its small icon's size in physical
+// pixels times the display's scale, and shrinks what it gets back (Qt 6.4): there, one
+// pixmap of the size it shows, drawn for it; Qt never enlarges a pixmap it is given.
+QIcon TrayIconOf(const TemperatureFace& face, TaskbarTheme theme)
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("vov"),
-                                       QStringLiteral("vov"));
+    const QIcon drawn = TemperatureIconEngine::Icon(face, theme);
+#ifdef Q_OS_WIN
+    const int pixels = ::GetSystemMetrics(SM_CXSMICON);
+    QIcon shown;
+    shown.addPixmap(drawn.pixmap(QSize(pixels, pixels), 1.0));
+    return shown;
+#else
+    return drawn;
+#endif
 }
+
+}  // namespace
 
 QString TrayHintText(const std::string& utf8)
 {
@@ -44,12 +57,13 @@ TrayTemperature::TrayTemperature(TTrayIcon& icon, QMenu& menu, QAction* before,
     Item = new QAction(QStringLiteral("Temp\u00E9rature sur l'ic\u00F4ne"), &menu);
     Item->setCheckable(true);
     menu.insertAction(before, Item);
-    if (Services.Settings()->value(ChoiceKey, false).toBool()) {
+    const KeptChoice choice = Services.Choices(ChoiceKey);
+    if (choice.Read()) {
         Item->setChecked(true);
         Choose(true);
     }
-    connect(Item, &QAction::toggled, this, [this](bool on) {
-        Services.Settings()->setValue(ChoiceKey, on);
+    connect(Item, &QAction::toggled, this, [this, choice](bool on) {
+        choice.Write(on);
         Choose(on);
         if (on)
             LogChanged();
@@ -114,7 +128,7 @@ void TrayTemperature::TaskbarChanged()
 void TrayTemperature::ShowFace(std::optional<TemperatureFace> face, const QString& hint)
 {
     if (face != Shown || (face && Theme != ShownTheme))
-        Icon.setIcon(face ? TemperatureIconEngine::Icon(*face, Theme) : Sun);
+        Icon.setIcon(face ? TrayIconOf(*face, Theme) : Sun);
     Shown = std::move(face);
     ShownTheme = Theme;
     if (hint != Icon.toolTip())

@@ -6,9 +6,9 @@
 
 #include <QIcon>
 #include <QObject>
-#include <QSettings>
 #include <QString>
 
+#include "KeptChoice.h"
 #include "ReadableFile.h"
 #include "ReadingsAge.h"
 #include "StationReadings.h"
@@ -22,13 +22,9 @@ namespace vov {
 class TTrayIcon;
 class TaskbarThemeWatch;
 
-// The user's own settings: the registry on Windows (HKEY_CURRENT_USER\Software\vov), the
-// user's configuration folder elsewhere (vov/vov.conf); never the logger's folder.
-std::unique_ptr<QSettings> UserSettings();
-
 // What the temperature on the icon needs from outside; tests hand it their own.
 struct TrayTemperatureServices {
-    std::function<std::unique_ptr<QSettings>()> Settings = UserSettings;
+    std::function<KeptChoice(const QString& name)> Choices = UserSettingsChoice;
     std::function<TaskbarTheme()> Taskbar;
     // Reads the log's readings and the moment it was last written; throws as LoadReadings.
     std::function<void(StationReadings&, FileTime&)> ReadLog;

@@ -92,7 +92,9 @@ struct FormHarness {
         services.RequestTerminate = [this] { ++TerminateRequests; };
         services.Tray = Tray;
         services.NoTrayDelay = NoTrayDelay;
-        services.Settings = [this] { return Settings(); };
+        services.Choices = [this](const QString& name) {
+            return vov::SettingsChoice([this] { return Settings(); }, name);
+        };
         services.Taskbar = [this] { return Taskbar; };
         return services;
     }

@@ -8,12 +8,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "FormHarness.h"
 #include "TTrayIcon.h"
@@ -53,9 +60,8 @@ protected:
     std::unique_ptr<vov::TrayTemperature> Build()
     {
         vov::TrayTemperatureServices services;
-        services.Settings = [this] {
-            return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
-                                               QSettings::IniFormat);
+        services.Choices = [this](const QString& name) {
+            return vov::SettingsChoice([this] { return Open(); }, name);
         };
         services.Taskbar = [this] { return Taskbar; };
         services.ReadLog = [this](vov::StationReadings& readings, vov::FileTime& lastWrite) {
@@ -67,6 +73,12 @@ protected:
         };
         services.Now = [this] { return Now; };
         return std::make_unique<vov::TrayTemperature>(Icon, Menu, Quit, services);
+    }
+
+    std::unique_ptr<QSettings> Open() const
+    {
+        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
+                                           QSettings::IniFormat);
     }
 
     bool Remembered() const
@@ -135,9 +147,8 @@ TEST_F(TrayTemperatureTest, CheckedItReadsTheLogAndShowsTheTemperatureAndRemembe
     QMenu menu;
     QAction* quit = menu.addAction(QStringLiteral("Quitter"));
     vov::TrayTemperatureServices services;
-    services.Settings = [this] {
-        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
-                                           QSettings::IniFormat);
+    services.Choices = [this](const QString& name) {
+        return vov::SettingsChoice([this] { return Open(); }, name);
     };
     services.Taskbar = [this] { return Taskbar; };
     services.ReadLog = [](vov::StationReadings&, vov::FileTime&) {
@@ -279,16 +290,36 @@ TEST_F(TrayTemperatureTest, FollowsWindowsTaskbarThemeAndDrawsAgainOnlyWhenItCha
     EXPECT_EQ(Icon.icon().cacheKey(), before);
 }
 
-TEST(UserSettingsTest, AreTheUsersOwnNeverTheLoggersFolder)
+TEST(UserSettingsChoiceTest, ReadingMakesNothingOnlyAChoiceMadeIsKept)
 {
-    const std::unique_ptr<QSettings> settings = vov::UserSettings();
-    EXPECT_EQ(settings->scope(), QSettings::UserScope);
+    const vov::KeptChoice choice = vov::UserSettingsChoice(QStringLiteral("TemperatureOnIcon"));
 #ifdef Q_OS_WIN
-    EXPECT_EQ(settings->fileName(), QStringLiteral("\\HKEY_CURRENT_USER\\Software\\vov\\vov"));
+    // Writing would change the user's registry: the test only reads, and checks that reading
+    // made no key.
+    HKEY key = nullptr;
+    const bool before =
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\vov", 0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (key)
+        ::RegCloseKey(key);
+    if (before)
+        GTEST_SKIP() << "HKEY_CURRENT_USER\\Software\\vov is there already";
+    EXPECT_FALSE(choice.Read());
+    EXPECT_NE(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\vov", 0, KEY_READ, &key), ERROR_SUCCESS);
 #else
-    // (The tests' configuration folder: QStandardPaths' test mode.)
-    EXPECT_EQ(settings->fileName(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                                        QStringLiteral("/vov/vov.conf"));
+    // In the tests' configuration folder (QStandardPaths' test mode), not the user's.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/vov/vov.conf");
+    ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
+    QFile::remove(file);
+    EXPECT_FALSE(choice.Read());
+    EXPECT_FALSE(QFile::exists(file));
+    choice.Write(true);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(choice.Read());
+    choice.Write(false);
+    EXPECT_FALSE(choice.Read());
+    QFile::remove(file);
+    QDir().rmdir(QFileInfo(file).path());
 #endif
 }
 

@@ -29,6 +29,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
 
 begun=$(now_ms)
 start_wine_desktop
+# The prefix is kept between runs: VOV's choices of an earlier one start from nothing.
+"$wine" reg delete 'HKCU\Software\vov' /f >/dev/null 2>&1
 echo "   Wine's prefix and desktop ready after $(($(now_ms) - begun)) ms"
 
 # start_in FOLDER NAME: vov.exe started in FOLDER, its output in $work/NAME.out; sets pid.
@@ -301,10 +303,10 @@ what_it_shows() {
         echo "sun $(sun_pixels "$work/icon.png"), black $(ink_pixels "$work/icon.png" 000000)," \
             "white $(ink_pixels "$work/icon.png" FFFFFF) pixels"
 }
-# icon_shot NAME: the notification area's end, where the icon is, as NAME.png.
+# icon_shot NAME: the icon's square of the notification area, as NAME.png.
 icon_shot() {
     import -window root "$work/desktop.png" &&
-        convert "$work/desktop.png" -crop "$((3 * icon_size))x${icon_size}+$((icon_x - 5 * icon_size / 2))+$((icon_y - icon_size / 2))" \
+        convert "$work/desktop.png" -crop "${icon_size}x${icon_size}+$((icon_x - icon_size / 2))+$((icon_y - icon_size / 2))" \
             +repage "$shots/$1.png"
 }
 # choose_temperature: the icon's menu, and its item above Quitter: with no item under the
@@ -320,6 +322,7 @@ hint_is() { [ "$(probe tooltips)" = "$(printf '%b' "$1")" ]; }
 show_hint() { xdotool mousemove "$icon_x" $((icon_y - icon_size)) sleep 0.2 mousemove "$icon_x" "$icon_y"; }
 remembered() { "$wine" reg query 'HKCU\Software\vov\vov' /v TemperatureOnIcon 2>/dev/null | grep -q "REG_SZ *$1"; }
 
+# Wine's taskbar is white: the test sets Windows' light taskbar theme, whose digits are dark.
 step "Température sur l'icône from the menu: the notification area shows the temperature, dark on the light taskbar theme"
 probe taskbar-theme light || fail "cannot set the taskbar's theme"
 temperature=$work/temperature
@@ -329,33 +332,36 @@ start_in "$temperature" temperature
 wait_for 30 has_sun || fail "no sun: $(cat "$work/temperature.out")"
 choose_temperature
 wait_for 20 shows_digits 000000 || fail "no dark digits once chosen: $(what_it_shows)"
-icon_shot wine-temperature-light
+icon_shot wine-temperature
 remembered true || fail "the choice is not in the registry: $("$wine" reg query 'HKCU\Software\vov\vov' 2>&1)"
 show_hint
 wait_for 10 hint_is 'Station météo\n21.37°C à 14h35' || fail "the icon's hint is '$(probe tooltips)'"
 
-step "the taskbar turns to the dark theme: the digits turn white"
-probe taskbar-theme dark || fail "cannot set the taskbar's theme"
-wait_for 10 shows_digits FFFFFF || fail "the digits did not turn white: $(what_it_shows)"
-icon_shot wine-temperature-dark
-
 step "a new record changes the icon"
-icon_shot wine-temperature-before
-add_record "$temperature" 14:40 -3.5 "0;0;1;1"
 icon_changed() {
-    icon_shot wine-temperature-after &&
-        [ "$(compare -metric AE "$shots/wine-temperature-before.png" "$shots/wine-temperature-after.png" null: 2>&1)" != 0 ]
+    icon_shot wine-temperature-record &&
+        [ "$(compare -metric AE "$shots/wine-temperature.png" "$shots/wine-temperature-record.png" null: 2>&1)" != 0 ]
 }
-wait_for 20 icon_changed || fail "the icon did not follow the new record"
-shows_digits FFFFFF || fail "no digits after the new record: $(what_it_shows)"
+add_record "$temperature" 14:40 -3.5 "0;0;1;1"
+wait_for 20 icon_changed || fail "the icon did not follow the new record: $(what_it_shows)"
+shows_digits 000000 || fail "no digits after the new record: $(what_it_shows)"
 show_hint
 wait_for 10 hint_is 'Station météo\n-3.5°C à 14h40' || fail "the icon's hint is '$(probe tooltips)'"
+
+step "the taskbar turns to the dark theme and back: the digits turn white (unseen on Wine's white bar), then dark"
+probe taskbar-theme dark || fail "cannot set the taskbar's theme"
+no_dark_digits() { import -window root "$work/icon.png" && (($(ink_pixels "$work/icon.png" 000000) == 0)); }
+wait_for 10 no_dark_digits || fail "the digits stayed dark: $(what_it_shows)"
+(($(sun_pixels "$work/icon.png") == 0)) || fail "the sun came back with the dark theme"
+probe taskbar-theme light || fail "cannot set the taskbar's theme"
+wait_for 10 shows_digits 000000 || fail "the digits did not turn dark again: $(what_it_shows)"
 
 step "after a restart the choice holds"
 choose_menu_item vov.exe lower
 ended_with "$pid" temperature 0
+wait_for 10 no_dark_digits || fail "the icon stayed after Quitter"
 start_in "$temperature" temperature
-wait_for 30 shows_digits FFFFFF || fail "no digits after a restart: $(what_it_shows); $(cat "$work/temperature.out")"
+wait_for 30 shows_digits 000000 || fail "no digits after a restart: $(what_it_shows); $(cat "$work/temperature.out")"
 
 step "unchecked, the sun comes back"
 choose_temperature
@@ -399,7 +405,7 @@ step "at 200 % the temperature on the icon is drawn for the notification area's 
 "$wine" reg add 'HKCU\Software\vov\vov' /v TemperatureOnIcon /t REG_SZ /d true /f >/dev/null 2>&1 ||
     fail "cannot choose the temperature in the registry"
 start_in "$scaled" scaled-temperature
-wait_for 30 shows_digits FFFFFF || fail "no digits at 200 %: $(what_it_shows); $(cat "$work/scaled-temperature.out")"
+wait_for 30 shows_digits 000000 || fail "no digits at 200 %: $(what_it_shows); $(cat "$work/scaled-temperature.out")"
 icon_shot wine-temperature-200
 choose_menu_item vov.exe lower
 ended_with "$pid" scaled-temperature 0
