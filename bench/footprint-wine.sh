@@ -176,18 +176,19 @@ for name in window vov; do
     close_window $name
     quit $name
 done
-# With the temperature: the first pixel of its digits' white (the taskbar's theme is dark
-# without a setting) in the icon's square, where the taskbar is grey without it.
+# With the temperature: Windows' light taskbar theme, whose digits are dark on Wine's white
+# taskbar, and the first pixel of their black in the icon's square.
+probe taskbar-theme light || fail "cannot set the taskbar's theme"
 choose_temperature yes
 start temperature
-first_white() {
+first_black() {
     import -window root "$work/digits.png" &&
         read -r digit_x digit_y < <(convert "$work/digits.png" -crop "${icon_size}x${icon_size}+$((icon_x - icon_size / 2))+$((icon_y - icon_size / 2))" \
-            +repage -depth 8 txt:- | awk -F'[(),: ]+' 'NR > 1 && $3 == 255 && $4 == 255 && $5 == 255 { print $1, $2; exit }') &&
+            +repage -depth 8 txt:- | awk -F'[(),: ]+' 'NR > 1 && $3 == 0 && $4 == 0 && $5 == 0 { print $1, $2; exit }') &&
         [ -n "$digit_x" ]
 }
-wait_for 30 first_white || fail "no white digits on vov's icon with the temperature"
-digit_x=$((digit_x + icon_x - icon_size / 2)) digit_y=$((digit_y + icon_y - icon_size / 2)) digit='#FFFFFF'
+wait_for 30 first_black || fail "no dark digits on vov's icon with the temperature"
+digit_x=$((digit_x + icon_x - icon_size / 2)) digit_y=$((digit_y + icon_y - icon_size / 2)) digit='#000000'
 quit temperature
 choose_temperature no
 

@@ -2,12 +2,9 @@
 
 #include <memory>
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 
 #include "TemperatureIcon.h"
-
-class QWindow;
 
 namespace vov {
 
@@ -17,20 +14,19 @@ TaskbarTheme CurrentTaskbarTheme();
 
 // Tells when Windows' taskbar may have changed its theme: Windows then sends every top-level
 // window WM_SETTINGCHANGE with "ImmersiveColorSet". Never tells anything elsewhere.
-class TaskbarThemeWatch final : public QObject, public QAbstractNativeEventFilter {
+class TaskbarThemeWatch final : public QObject {
     Q_OBJECT
 
 public:
     explicit TaskbarThemeWatch(QObject* parent = nullptr);
     ~TaskbarThemeWatch() override;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 signals:
     void Changed();
 
 private:
-    std::unique_ptr<QWindow> Receiver;  // a hidden top-level window, for Windows' news
+    struct Listener;
+    std::unique_ptr<Listener> Listening;
 };
 
 }  // namespace vov
