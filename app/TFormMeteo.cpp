@@ -65,6 +65,7 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     // The whole window opens the day: the hand says it can be clicked.
     setCursor(Qt::PointingHandCursor);
     TrayIcon->show();
+    Temperature = new TrayTemperature(*TrayIcon, *TrayMenu, MenuQuit, TemperatureServices(), this);
 
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
     LoadLog();
@@ -105,7 +106,9 @@ void TFormMeteo::LogChanged()
 {
     try {
         if (isVisible())
-            FollowLog();
+            FollowLog();  // the icon shows what the window reads
+        else
+            Temperature->LogChanged();
         if (DayWindow)
             DayWindow->LogChanged();
     } catch (...) {
@@ -135,6 +138,19 @@ void TFormMeteo::ReadingsRead()
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
     ReadingGrid->ShowReadings(Readings, Age);
+    Temperature->Show(Readings, Age);
+}
+
+TrayTemperatureServices TFormMeteo::TemperatureServices()
+{
+    TrayTemperatureServices temperature;
+    temperature.Choices = Services.Choices;
+    temperature.Taskbar = Services.Taskbar;
+    temperature.ReadLog = [this](StationReadings& readings, FileTime& lastWrite) {
+        LoadReadings(Services.Folder, Services.Today(), StationId, readings, lastWrite);
+    };
+    temperature.Now = Services.Now;
+    return temperature;
 }
 
 void TFormMeteo::TrayIconClick()

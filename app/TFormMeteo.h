@@ -11,6 +11,8 @@
 #include "ReadingsAge.h"
 #include "StationId.h"
 #include "StationReadings.h"
+#include "TaskbarTheme.h"
+#include "TrayTemperature.h"
 
 class QAction;
 class QMenu;
@@ -34,6 +36,9 @@ struct FormServices {
     std::shared_ptr<TrayAvailability> Tray;  // the desktop's tray; null: watch the real one
     // How long after start-up a desktop without a tray gets the window shown instead.
     std::chrono::milliseconds NoTrayDelay{10000};
+    // Where the user's choices are kept, and the taskbar's theme (TrayTemperature).
+    std::function<KeptChoice(const QString& name)> Choices = UserSettingsChoice;
+    std::function<TaskbarTheme()> Taskbar = CurrentTaskbarTheme;
 };
 
 // The weather window and its tray icon. Built hidden; a click on the tray icon or
@@ -56,8 +61,9 @@ public:
     void MenuDayClick();
 
     // The station's log changed, or the readings it holds just turned old: a shown window
-    // follows it. Nothing is read while the window is hidden, and a reading that fails
-    // shows no error (the user's own refresh does) and leaves the readings as they were.
+    // follows it. Nothing is read for the window while it is hidden, and a reading that
+    // fails shows no error (the user's own refresh does) and leaves the readings as they
+    // were. The temperature on the icon, when chosen, follows it too, shown or hidden.
     void LogChanged();
 
     TReadingGrid* ReadingGrid = nullptr;
@@ -66,6 +72,7 @@ public:
     QAction* MenuShow = nullptr;
     QAction* MenuDay = nullptr;
     QAction* MenuQuit = nullptr;
+    TrayTemperature* Temperature = nullptr;  // "Température sur l'icône", above Quitter
     std::string StationId;
     StationReadings Readings;
     // How old the readings are, judged at each reading of the log.
@@ -83,6 +90,7 @@ private:
     void LoadLog();
     void FollowLog();
     void ReadingsRead();
+    TrayTemperatureServices TemperatureServices();
 
     FormServices Services;
     // Made when "Journée" is first chosen: nothing of the day is read or built before.

@@ -6,7 +6,8 @@
 # the minimal program's window of the same size with a line of text, --window), and the
 # resident memory of the Wine process running each, once its icon shows and after left
 # clicks on it (each a refresh for the widget; for the minimal program, with --window, the
-# first shows its window and draws text once, and without, none does anything).
+# first shows its window and draws text once, and without, none does anything); and the
+# launch to the icon shown with the temperature on the icon beside vov with the sun.
 # usage: footprint-wine.sh WINE VOV_EXE MINIMAL_EXE DESKTOP_PROBE_EXE VOV_SAMPLE_LOG PREFIX
 # (the programs of a Windows build with -DVOV_BUILD_BENCH=ON, vov-sample-log of a Linux one).
 # With VOV_FOOTPRINT_SMAPS=DIR, each program's /proc/PID/smaps after the clicks lands in DIR,
@@ -54,9 +55,9 @@ background+=($notepad)
 wait_for 30 has_window 'Untitled - Notepad' notepad.exe || fail "notepad did not open"
 
 # The programs: the minimal one without a window, with it, and the widget.
-declare -A program=([minimal]=$minimal [window]=$minimal [vov]=$vov)
-declare -A options=([minimal]='' [window]=--window [vov]='')
-declare -A image=([minimal]=$(basename "$minimal") [window]=$(basename "$minimal") [vov]=vov.exe)
+declare -A program=([minimal]=$minimal [window]=$minimal [vov]=$vov [temperature]=$vov)
+declare -A options=([minimal]='' [window]=--window [vov]='' [temperature]='')
+declare -A image=([minimal]=$(basename "$minimal") [window]=$(basename "$minimal") [vov]=vov.exe [temperature]=vov.exe)
 declare -A title=([window]=Minimal [vov]=VOV)
 declare -A painted=()  # the colour of each window's client area at 4,4 once painted
 
@@ -85,12 +86,26 @@ start() {
     background+=($pid)
 }
 
-# launch NAME: starts it and waits for its icon, the sun's middle pixel at its place; sets
-# pid and took. A second's pause first: Wine and its shell finish with the program before
-# (its end, the notification area laid out again), which would else weigh on the next one.
+# choose_temperature yes|no: whether vov starts with the temperature on its icon (its setting
+# in the registry).
+choose_temperature() {
+    local value=false
+    [ "$1" = yes ] && value=true
+    "$wine" reg add 'HKCU\Software\vov\vov' /v TemperatureOnIcon /t REG_SZ /d $value /f >/dev/null 2>&1 ||
+        fail "reg add failed"
+}
+
+# launch NAME: starts it and waits for its icon, the sun's middle pixel at its place (with
+# the temperature, a pixel of its digits); sets pid and took. A second's pause first: Wine
+# and its shell finish with the program before (its end, the notification area laid out
+# again), which would else weigh on the next one.
 launch() {
     sleep 1
-    watch wait-pixel "$icon_x" "$icon_y" 30000 "$sun"
+    if [ "$1" = temperature ]; then
+        watch wait-pixel "$digit_x" "$digit_y" 30000 "$digit"
+    else
+        watch wait-pixel "$icon_x" "$icon_y" 30000 "$sun"
+    fi
     local begun
     begun=$(now_ms)
     start "$1"
@@ -104,8 +119,13 @@ quit() {
     choose_menu_item "${image[$1]}" lower
     wait_for_exit_of "$pid"
     [ "$code" = 0 ] || fail "$1 ended with $code: $(cat "$work/$1.out")"
-    wait_for 10 no_sun || fail "$1's icon stayed"
+    if [ "$1" = temperature ]; then
+        wait_for 10 no_digit || fail "$1's icon stayed"
+    else
+        wait_for 10 no_sun || fail "$1's icon stayed"
+    fi
 }
+no_digit() { import -window root "$work/icon.png" && [ "$(pixel "$work/icon.png" "$digit_x" "$digit_y")" != "$digit" ]; }
 
 # close_window NAME: closes its window, which only hides it: the program and the desktop's
 # other one, Notepad, run on.
@@ -127,6 +147,9 @@ show() {
     took=$((seen - begun))
     close_window "$1"
 }
+
+# The prefix is kept between runs: vov with the sun, whatever an earlier run chose.
+choose_temperature no
 
 # A first run of each, not measured, brings the programs' DLLs into memory and finds where
 # the icon shows, the colour of the sun's middle there, and each window's painted colour,
@@ -153,6 +176,21 @@ for name in window vov; do
     close_window $name
     quit $name
 done
+# With the temperature: Windows' light taskbar theme, whose digits are dark on Wine's white
+# taskbar, and the first pixel of their black in the icon's square.
+probe taskbar-theme light || fail "cannot set the taskbar's theme"
+choose_temperature yes
+start temperature
+first_black() {
+    import -window root "$work/digits.png" &&
+        read -r digit_x digit_y < <(convert "$work/digits.png" -crop "${icon_size}x${icon_size}+$((icon_x - icon_size / 2))+$((icon_y - icon_size / 2))" \
+            +repage -depth 8 txt:- | awk -F'[(),: ]+' 'NR > 1 && $3 == 0 && $4 == 0 && $5 == 0 { print $1, $2; exit }') &&
+        [ -n "$digit_x" ]
+}
+wait_for 30 first_black || fail "no dark digits on vov's icon with the temperature"
+digit_x=$((digit_x + icon_x - icon_size / 2)) digit_y=$((digit_y + icon_y - icon_size / 2)) digit='#000000'
+quit temperature
+choose_temperature no
 
 kib() {  # kib PID FIELD: a /proc figure in KiB (VmRSS from status, Pss from smaps_rollup)
     if [ "$2" = Pss ]; then
@@ -169,12 +207,14 @@ median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[in
 # the later ones, then quit.
 declare -A launches=() first_shows=() shows=()
 for ((round = 0; round < Rounds; ++round)); do
-    order=(minimal window vov)
-    ((round % 2 == 0)) || order=(vov window minimal)
+    order=(minimal window vov temperature)
+    ((round % 2 == 0)) || order=(temperature vov window minimal)
     for name in "${order[@]}"; do
+        [ "$name" = temperature ] && choose_temperature yes
         launch $name
         launches[$name]+="$took "
-        if [ "$name" != minimal ]; then
+        [ "$name" = temperature ] && choose_temperature no
+        if [ "$name" != minimal ] && [ "$name" != temperature ]; then
             for ((s = 0; s < Shows; ++s)); do
                 show $name
                 if ((s == 0)); then first_shows[$name]+="$took "; else shows[$name]+="$took "; fi
@@ -240,7 +280,10 @@ row "  PSS after $Clicks left clicks, text window" "${pss_end[window]}" "${pss_e
 row "RSS after $Clicks left clicks, no window" "${rss_end[minimal]}" "${rss_end[vov]}" MB 1024 none
 row "  PSS after $Clicks left clicks, no window" "${pss_end[minimal]}" "${pss_end[vov]}" MB 1024 none
 echo "launch to icon shown, each launch (ms): minimal ${launches[minimal]}; with --window ${launches[window]};" \
-    "vov ${launches[vov]}"
+    "vov ${launches[vov]}; vov with the temperature ${launches[temperature]}"
+echo
+printf '%-50s %12s %12s %6s  %s\n' "the temperature on the icon" "vov, sun" "temperature" "ratio" "target"
+row "launch to icon shown (median of $Rounds)" "$(m "${launches[vov]}")" "$(m "${launches[temperature]}")" ms
 echo "left click to window painted, first after each launch (ms): minimal --window ${first_shows[window]};" \
     "vov ${first_shows[vov]}"
 echo "  later ones (ms): minimal --window ${shows[window]}; vov ${shows[vov]}"

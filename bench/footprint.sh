@@ -5,6 +5,10 @@
 # widget, which reads its log again; the minimal program's clicks do nothing, or with
 # --window show its window with a line of text: what drawing any text costs); then how often each wakes up when left alone,
 # docked in the tray and with no tray at all, and how often vov wakes up per record a logger writes.
+# With the temperature on the icon: the launch to docked beside vov without it, how often it
+# wakes up between records and per record, and, with a StatusNotifier panel (sni_host.py) on a
+# session bus of its own, how many times it sets its icon per change of the shown temperature
+# and how soon after the record.
 # usage: footprint.sh VOV MINIMAL_TRAY VOV_SAMPLE_LOG
 set -uo pipefail
 
@@ -41,6 +45,11 @@ export DISPLAY=:$(head -n 1 "$work/display")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# vov's settings: without the temperature on the icon, but where it is asked for.
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+temperature_on=(env XDG_CONFIG_HOME="$work/config-temperature")
+mkdir -p "$work/config-temperature/vov"
+printf '[General]\nTemperatureOnIcon=true\n' >"$work/config-temperature/vov/vov.conf"
 openbox --sm-disable >/dev/null 2>&1 &
 background+=($!)
 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
@@ -95,10 +104,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Launch after launch, the two programs in turn.
 declare -A docks=()
 for ((i = 0; i < Launches; ++i)); do
-    for program in minimal vov; do
-        if [ $program = vov ]; then launch "$vov" vov; else launch "$minimal" vov-minimal-tray; fi
+    for program in minimal vov temperature; do
+        case $program in
+            minimal) launch "$minimal" vov-minimal-tray ;;
+            vov) launch "$vov" vov ;;
+            temperature) launch "${temperature_on[0]}" vov "${temperature_on[@]:1}" "$vov" ;;
+        esac
         docks[$program]+="$dock_ms "
-        if [ $program = vov ]; then stop vov; else stop vov-minimal-tray; fi
+        if [ $program = minimal ]; then stop vov-minimal-tray; else stop vov; fi
     done
 done
 
@@ -162,7 +175,11 @@ idle_wakeups() {
     local m v m_before v_before m_after v_after
     (cd "$station" && exec "$minimal") >/dev/null 2>&1 &
     m=$!
-    (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    if [ "${2:-}" = temperature ]; then
+        (cd "$station" && exec "${temperature_on[@]}" "$vov") >/dev/null 2>&1 &
+    else
+        (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    fi
     v=$!
     sleep 11
     if [ "$1" = docked ]; then
@@ -172,12 +189,15 @@ idle_wakeups() {
     sleep "$IdleSeconds"
     m_after=$(switches $m) && v_after=$(switches $v) || fail "a program ended while idle"
     m_wake=$((m_after - m_before)) v_wake=$((v_after - v_before))
+    v_rss_idle=$(kib $v VmRSS)
     kill $m $v 2>/dev/null
     wait $m $v 2>/dev/null
 }
 
 idle_wakeups docked
-m_wake_docked=$m_wake v_wake_docked=$v_wake
+m_wake_docked=$m_wake v_wake_docked=$v_wake v_rss_docked=$v_rss_idle
+idle_wakeups docked temperature
+t_wake_docked=$v_wake t_rss_docked=$v_rss_idle
 
 # record_wakeups: vov docked and idle, then a logger appending a record every half second:
 # how often vov's main thread wakes up per record, the system telling it of each change of
@@ -185,7 +205,11 @@ m_wake_docked=$m_wake v_wake_docked=$v_wake
 readonly Records=20
 record_wakeups() {
     local v before after record i
-    (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    if [ "${1:-}" = temperature ]; then
+        (cd "$station" && exec "${temperature_on[@]}" "$vov") >/dev/null 2>&1 &
+    else
+        (cd "$station" && exec "$vov") >/dev/null 2>&1 &
+    fi
     v=$!
     sleep 11
     [ -n "$(docked_icon vov)" ] || fail "vov did not dock"
@@ -200,6 +224,60 @@ record_wakeups() {
     kill $v 2>/dev/null
     wait $v 2>/dev/null
 }
+# icon_sets: vov with the temperature on its icon in a StatusNotifier panel, on a session bus of
+# its own, and a logger appending records whose temperature changes its whole degrees every
+# other record: how often vov sets its icon (the item's NewIcon signals, with dbus-monitor) per
+# change of the shown text, and how long after each such record. Sets sets, changes and
+# icon_delays (ms).
+icon_sets() {
+    local bus v record i temperature shown last written=() seen=() panel_pid monitor
+    bus=$work/bus
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus" >/dev/null 2>&1 &
+    background+=($!)
+    wait_for 20 test -S "$bus" || fail "no session bus"
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus
+    /usr/bin/python3 "$sni_host" serve >/dev/null 2>&1 &
+    panel_pid=$!
+    background+=($panel_pid)
+    wait_for 20 /usr/bin/python3 "$sni_host" items || fail "the StatusNotifier panel did not start"
+    (cd "$station" && exec "${temperature_on[@]}" "$vov") >/dev/null 2>&1 &
+    v=$!
+    wait_for 20 bash -c "/usr/bin/python3 '$sni_host' items | grep -q ." || fail "vov's item did not come"
+    sleep 2
+    dbus-monitor --session "type='signal',interface='org.kde.StatusNotifierItem',member='NewIcon'" \
+        >"$work/new-icons" 2>&1 &
+    monitor=$!
+    sleep 1
+    record=$(tail -n 1 "$log")
+    # The whole degrees shown (the logs' temperatures here are never halves: no tie to break).
+    whole() { awk -v t="$1" 'BEGIN { printf "%d\n", t < 0 ? t - 0.5 : t + 0.5 }'; }
+    last=$(whole "$(awk -F';' '{ print $4 }' <<<"$record")")
+    changes=0
+    for ((i = 0; i < Records; i++)); do
+        # Half a degree up each record, from a whole one: the shown text changes every other.
+        temperature=$(awk -v i=$i 'BEGIN { printf "%.1f", -2.2 + i * 0.5 }')
+        shown=$(whole "$temperature")
+        [ "$shown" != "$last" ] && written+=("$(now_ms)") && changes=$((changes + 1))
+        last=$shown
+        awk -F';' -v OFS=';' -v t="$temperature" '{ $4 = t; print }' <<<"$record" >>"$log"
+        sleep 0.5
+    done
+    sleep 1
+    kill "$monitor" 2>/dev/null
+    wait "$monitor" 2>/dev/null
+    sets=$(grep -c 'member=NewIcon' "$work/new-icons")
+    mapfile -t seen < <(awk '/member=NewIcon/ { sub(/^.*time=/, ""); split($1, t, "."); printf "%.0f\n", t[1] * 1000 + substr(t[2], 1, 3) }' \
+        "$work/new-icons")
+    icon_delays=
+    for ((i = 0; i < ${#written[@]} && i < ${#seen[@]}; i++)); do icon_delays+="$((seen[i] - written[i])) "; done
+    kill "$v" "$panel_pid" 2>/dev/null
+    wait "$v" "$panel_pid" 2>/dev/null
+    unset DBUS_SESSION_BUS_ADDRESS
+}
+sni_host=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../tests/e2e/sni_host.py
+
+record_wakeups temperature
+t_wake_record=$v_wake_record
 record_wakeups
 
 # churn_cost: vov docked and idle beside a logger that rewrites a realtime file every 2 s
@@ -233,6 +311,7 @@ churn_cost() {
     rm -f "$station/realtime.txt"
 }
 churn_cost
+icon_sets
 kill "$tray_pid"
 wait "$tray_pid" 2>/dev/null
 wait_for 10 bash -c "! xdotool search --name '^panel\$'" || fail "trayer did not stop"
@@ -281,3 +360,28 @@ echo "launch to docked icon, each launch (ms): minimal ${docks[minimal]}; vov ${
 echo "vov refreshed $v_refreshes times (two opens of its log each, counted with inotify) for $v_clicks clicks;"
 echo "vov's RSS (KiB): $v_rss_start once docked, $v_rss_first after its first refresh (the window shown" \
     "and painted once), $v_rss_end after $v_refreshes refreshes."
+
+t_dock=$(tr ' ' '\n' <<<"${docks[temperature]}" | grep . | median)
+echo
+printf '%-48s %12s %12s %6s  %s\n' "the temperature on the icon" "vov, sun" "temperature" "ratio" "target"
+row "launch to docked icon (median of $Launches)" "$v_dock" "$t_dock" ms
+# Digits drawn are text drawn: the font and its stack, as for the window's first paint.
+row "resident memory (RSS) docked, after 21 s" "$v_rss_docked" "$t_rss_docked" MB 1024 none
+quiet_target=MISSED
+((t_wake_docked <= v_wake_docked + 2)) && quiet_target=met
+printf '%-48s %12d %12d  %s\n' "main thread's wake-ups in $IdleSeconds s, docked, idle" "$v_wake_docked" "$t_wake_docked" \
+    "target: no more than with the sun, $quiet_target"
+record_target=$(awk -v w="$t_wake_record" -v s="$v_wake_record" 'BEGIN { print (w <= s + 0.5 ? "met" : "MISSED") }')
+printf '%-48s %12s %12s  %s\n' "  per record, a record every 0.5 s" "$v_wake_record" "$t_wake_record" \
+    "target: as with the sun, $record_target"
+sets_target=MISSED
+((sets == changes)) && sets_target=met
+printf '%-48s %25s  %s\n' "icon sets / changes of the shown text" "$sets / $changes in $Records records" \
+    "target: one each, $sets_target"
+delays=$(tr ' ' '\n' <<<"$icon_delays" | grep . | sort -n | tr '\n' ' ')
+delay_target=$(awk -v d="$(tr ' ' '\n' <<<"$delays" | grep . | tail -n 1)" 'BEGIN { print (d != "" && d <= 2000 ? "met" : "MISSED") }')
+printf '%-48s %25s  %s\n' "record to icon set, median / slowest" \
+    "$(tr ' ' '\n' <<<"$delays" | grep . | median) / $(tr ' ' '\n' <<<"$delays" | grep . | tail -n 1) ms" \
+    "target: within 2 s, $delay_target"
+echo "launch to docked icon with the temperature, each launch (ms): ${docks[temperature]}"
+echo "record to icon set, each change (ms): $delays"

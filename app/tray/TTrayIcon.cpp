@@ -5,7 +5,7 @@
 namespace vov {
 
 TTrayIcon::TTrayIcon(const QIcon& icon, std::shared_ptr<TrayAvailability> tray, QObject* parent)
-    : QObject(parent), Tray(std::move(tray)), Icon(icon)
+    : QObject(parent), Tray(std::move(tray)), Icon(icon), MessageIcon(icon)
 {
     connect(Tray.get(), &TrayAvailability::Appeared, this, &TTrayIcon::TrayAppeared);
 }
@@ -53,7 +53,7 @@ bool TTrayIcon::ShowMessage(const QString& title, const QString& text)
 {
     if (!IsShown())
         return false;
-    Platform->showMessage(title, text, Icon);
+    Platform->showMessage(title, text, MessageIcon);
     return true;
 }
 

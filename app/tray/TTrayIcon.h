@@ -43,7 +43,8 @@ public:
     bool IsShown() const;
 
     // A message from the icon (a balloon, Windows' and macOS' notifications), where a tray
-    // shows the icon; nothing elsewhere. Whether it was shown.
+    // shows the icon; nothing elsewhere. Whether it was shown. It comes with the icon the
+    // program started with, whatever the icon shows since.
     bool ShowMessage(const QString& title, const QString& text);
 
     // The Qt icon, once a tray was there; null before.
@@ -60,6 +61,7 @@ private:
     QSystemTrayIcon* Platform = nullptr;
     TrayKind LivesIn = TrayKind::None;  // the tray offered when Platform was made
     QIcon Icon;
+    QIcon MessageIcon;
     QString ToolTip;
     QMenu* Menu = nullptr;
     bool Visible = false;

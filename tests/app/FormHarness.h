@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include "ErrorBoundary.h"
 #include "LogFixture.h"
 #include "TFormMeteo.h"
@@ -55,6 +58,15 @@ struct FormHarness {
     std::function<void()> WhilePrompting = [] {};
     std::shared_ptr<vov::TrayAvailability> Tray;  // null: the platform's, always there offscreen
     std::chrono::milliseconds NoTrayDelay{10000};
+    // The user's settings, in a folder of the test's own: never the real ones.
+    QTemporaryDir SettingsFolder;
+    vov::TaskbarTheme Taskbar = vov::TaskbarTheme::Unknown;
+
+    std::unique_ptr<QSettings> Settings() const
+    {
+        return std::make_unique<QSettings>(SettingsFolder.filePath(QStringLiteral("vov.conf")),
+                                           QSettings::IniFormat);
+    }
 
     vov::ErrorBoundary Errors{[this](const QString& message) {
                                   ErrorsShown.push_back(message);
@@ -80,6 +92,10 @@ struct FormHarness {
         services.RequestTerminate = [this] { ++TerminateRequests; };
         services.Tray = Tray;
         services.NoTrayDelay = NoTrayDelay;
+        services.Choices = [this](const QString& name) {
+            return vov::SettingsChoice([this] { return Settings(); }, name);
+        };
+        services.Taskbar = [this] { return Taskbar; };
         return services;
     }
 

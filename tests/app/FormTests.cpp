@@ -53,10 +53,11 @@ TEST_F(FormTest, StartsHiddenWithTrayIconAndMenu)
     EXPECT_FALSE(form->TrayIcon->icon().isNull());
     ASSERT_EQ(form->TrayIcon->contextMenu(), form->TrayMenu);
     const QList<QAction*> items = form->TrayMenu->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), "Afficher");
     EXPECT_EQ(items[1]->text(), QString::fromUtf8("Journ\xC3\xA9" "e"));
-    EXPECT_EQ(items[2]->text(), "Quitter");
+    EXPECT_EQ(items[2]->text(), QString::fromUtf8("Temp\xC3\xA9rature sur l'ic\xC3\xB4ne"));
+    EXPECT_EQ(items[3]->text(), "Quitter");
 
     EXPECT_EQ(form->StationId, "123456");
     EXPECT_EQ(form->Readings.Temperature, "21.37");

@@ -357,11 +357,11 @@ inside() {
     check_placement tray
     shoot_window gnome-window-refreshed swapped
 
-    step "the menu holds Afficher then Quitter; Afficher shows the window"
+    step "the menu holds Afficher, Journée, Température sur l'icône, Quitter; Afficher shows the window"
     menu=$(dbus_call menu "$item_bus" "$item_path") || fail "the item's menu has no layout"
     indent <<<"$menu"
     labels=$(awk -F '\t' '$2 != "separator" && $3 == "True" { printf "%s%s", sep, $4; sep = ", " }' <<<"$menu")
-    [ "$labels" = "Afficher, Quitter" ] || fail "the menu holds $labels"
+    [ "$labels" = "Afficher, Journée, Température sur l'icône, Quitter" ] || fail "the menu holds $labels"
     close_window tray
     wait_while_alive 20 tray has_no_window tray || fail "closing did not hide the window"
     choose Afficher

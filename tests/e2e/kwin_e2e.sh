@@ -292,10 +292,11 @@ close_vov_window
 wait_for 20 no_vov_window || fail "closing did not hide the window"
 vov_alive
 
-step "the menu holds Afficher and Quitter; Afficher shows the window"
+step "the menu holds Afficher, Journée, Température sur l'icône and Quitter; Afficher shows the window"
 menu=$(sni menu "$item_name" "$item_path") || fail "cannot read the tray item's menu"
 labels=$(cut -f2 <<<"$menu" | paste -sd '|')
-[ "$labels" = "Afficher|Quitter" ] || fail "the menu holds $labels, expected Afficher|Quitter"
+[ "$labels" = "Afficher|Journée|Température sur l'icône|Quitter" ] ||
+    fail "the menu holds $labels, expected Afficher|Journée|Température sur l'icône|Quitter"
 sni click "$item_name" "$item_path" Afficher || fail "cannot click Afficher"
 wait_for 20 has_vov_window || fail "Afficher showed no window; vov said: $(vov_said)"
 read -r _ fx fy _ < <(vov_window)
@@ -379,6 +380,86 @@ sleep 0.5
 vov_alive
 sni activate "$item_name" "$item_path" || fail "Activate failed"
 wait_for 20 has_vov_window || fail "Activate showed no window on wayland-egl; vov said: $(vov_said)"
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+
+# --- the temperature on the icon --------------------------------------------------------------
+# What the panel receives: the item's pixmaps, one per size, and its tooltip, which is also
+# what a panel gives screen readers.
+temperature_item="Température sur l'icône"
+tooltip_is() { [ "$(sni tooltip "$item_name" "$item_path")" = "$(printf '%b' "$1")" ]; }
+# pixmaps NAME: the item's pixmaps into $work/NAME/ and the screenshot folder; prints their sizes.
+pixmaps() {
+    rm -rf "${work:?}/$1" && mkdir -p "$work/$1"
+    sni icon "$item_name" "$item_path" "$work/$1" | paste -sd '|' &&
+        for png in "$work/$1"/*.png; do cp "$png" "$shots/kwin-$1-$(basename "$png")"; done
+}
+# colours PNG: "SUN WHITE BLACK": its pixels of the sun's yellow and orange, the digits' white,
+# their halo's black.
+colours() {
+    convert "$1" -background '#808080' -flatten -depth 8 txt:- | awk -F'[(),]' 'NR > 1 {
+        r = $3; g = $4; b = $5
+        if (r >= 200 && g >= 120 && b <= 80) ++sun
+        else if (r >= 240 && g >= 240 && b >= 240) ++white
+        else if (r <= 30 && g <= 30 && b <= 30) ++black
+    } END { print sun + 0, white + 0, black + 0 }'
+}
+readonly PixmapSizes="16 16|20 20|22 22|24 24|32 32|40 40|44 44|48 48|64 64"
+
+step "Température sur l'icône, unchecked at first, shows the temperature in every pixmap, each drawn for its size"
+folder=$work/temperature
+make_station "$folder"
+freshen "$folder"
+start_vov "$folder"
+wait_for 20 has_vov_item || fail "no tray item of vov; vov said: $(vov_said)"
+read -r item_name item_path < <(vov_item)
+[ "$(sni checked "$item_name" "$item_path" "$temperature_item")" = 0 ] || fail "the item is checked at first"
+tooltip_is 'Station météo' || fail "the tooltip is '$(sni tooltip "$item_name" "$item_path")' at first"
+sni click "$item_name" "$item_path" "$temperature_item" || fail "cannot click $temperature_item"
+wait_for 20 tooltip_is 'Station météo\n21.37°C à 14h35' ||
+    fail "the tooltip says '$(sni tooltip "$item_name" "$item_path")', not the temperature"
+[ "$(sni checked "$item_name" "$item_path" "$temperature_item")" = 1 ] || fail "the item is not checked once clicked"
+sizes=$(pixmaps chosen) || fail "cannot read the item's pixmaps"
+[ "$sizes" = "$PixmapSizes" ] || fail "the pixmaps are $sizes, expected $PixmapSizes"
+for size in 16 20 22 24 32 40 44 48 64; do
+    read -r sun white black < <(colours "$work/chosen/icon-${size}x$size.png")
+    ((sun == 0 && white >= size && black >= size)) ||
+        fail "the $size px pixmap shows no digits: sun, white, black pixels $sun $white $black"
+done
+# Each size its own drawing: 32 pixels is not 16 enlarged.
+convert "$work/chosen/icon-16x16.png" -sample 200% "$work/chosen-16-enlarged.png"
+[ "$(compare -metric AE "$work/chosen-16-enlarged.png" "$work/chosen/icon-32x32.png" null: 2>&1)" != 0 ] ||
+    fail "the 32 px pixmap is the 16 px one enlarged"
+grep -qx 'TemperatureOnIcon=true' "$XDG_CONFIG_HOME/vov/vov.conf" || fail "the choice is not in vov.conf"
+
+step "a new record: new pixmaps, and the tooltip says it"
+add_record "$folder" 14:40 -3.5 "0;0;1;1"
+wait_for 20 tooltip_is 'Station météo\n-3.5°C à 14h40' ||
+    fail "the tooltip did not follow the record: '$(sni tooltip "$item_name" "$item_path")'"
+pixmaps record >/dev/null || fail "cannot read the item's pixmaps"
+[ "$(compare -metric AE "$work/chosen/icon-22x22.png" "$work/record/icon-22x22.png" null: 2>&1)" != 0 ] ||
+    fail "the pixmaps did not change with the record"
+
+step "after a restart the item is checked and shows the temperature from the start"
+sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
+wait_for_vov_exit
+[ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"
+start_vov "$folder"
+wait_for 20 has_vov_item || fail "no tray item of vov after the restart; vov said: $(vov_said)"
+read -r item_name item_path < <(vov_item)
+[ "$(sni checked "$item_name" "$item_path" "$temperature_item")" = 1 ] || fail "the choice was not remembered"
+tooltip_is 'Station météo\n-3.5°C à 14h40' || fail "the tooltip after a restart: '$(sni tooltip "$item_name" "$item_path")'"
+pixmaps restarted >/dev/null || fail "cannot read the item's pixmaps"
+[ "$(compare -metric AE "$work/record/icon-22x22.png" "$work/restarted/icon-22x22.png" null: 2>&1)" = 0 ] ||
+    fail "the pixmaps after a restart differ from those before, for the same record"
+
+step "unchecked, the sun and 'Station météo' come back"
+sni click "$item_name" "$item_path" "$temperature_item" || fail "cannot click $temperature_item"
+wait_for 20 tooltip_is 'Station météo' || fail "the tooltip stays '$(sni tooltip "$item_name" "$item_path")'"
+pixmaps unchosen >/dev/null || fail "cannot read the item's pixmaps"
+read -r sun white black < <(colours "$work/unchosen/icon-32x32.png")
+((sun > 50)) || fail "no sun in the pixmaps once unchecked: sun, white, black pixels $sun $white $black"
 sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"
 wait_for_vov_exit
 [ "$code" = 0 ] || fail "Quitter ended vov with $code: $(vov_said)"

@@ -16,6 +16,14 @@
         Prints the item's menu, one "ID<TAB>LABEL" line per visible entry.
     sni_host.py click BUS_NAME OBJECT_PATH LABEL
         Clicks the menu entry so labelled.
+    sni_host.py checked BUS_NAME OBJECT_PATH LABEL
+        Prints 1 when the menu entry so labelled is checked, 0 when it is not.
+    sni_host.py icon BUS_NAME OBJECT_PATH FOLDER
+        Writes each of the item's icon pixmaps (IconPixmap), as a panel receives them, into
+        FOLDER as icon-WIDTHxHEIGHT.png (with ImageMagick's convert), and prints their sizes,
+        one "WIDTH HEIGHT" line each.
+    sni_host.py tooltip BUS_NAME OBJECT_PATH
+        Prints the item's tooltip (ToolTip): its title, then its text on the next lines.
 
 Each command but serve talks to the session bus of its environment and exits 0 on
 success, 1 with a message on standard error otherwise.
@@ -283,7 +291,17 @@ def registered_items(bus):
     return result
 
 
-def menu_entries(bus, name, path):
+def write_png(width, height, argb, folder):
+    """An IconPixmap image, ARGB32 in network byte order, as a PNG file."""
+    import subprocess
+
+    rgba = bytearray(len(argb))
+    rgba[0::4], rgba[1::4], rgba[2::4], rgba[3::4] = argb[1::4], argb[2::4], argb[3::4], argb[0::4]
+    subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgba:-",
+                    os.path.join(folder, f"icon-{width}x{height}.png")], input=bytes(rgba), check=True)
+
+
+def menu_entries(bus, name, path, with_properties=False):
     item = bus.get_object(name, path)
     menu_path = item.Get(ItemInterface, "Menu", dbus_interface=PropertiesInterface)
     menu = bus.get_object(name, menu_path)
@@ -296,7 +314,7 @@ def menu_entries(bus, name, path):
         if not properties.get("visible", True) or properties.get("type") == "separator":
             continue
         label = str(properties.get("label", "")).replace("_", "")
-        entries.append((entry_id, label))
+        entries.append((entry_id, label, properties) if with_properties else (entry_id, label))
     return menu, entries
 
 
@@ -313,6 +331,25 @@ def command(arguments):
         _, entries = menu_entries(bus, arguments[1], arguments[2])
         for entry_id, label in entries:
             print(f"{entry_id}\t{label}")
+    elif verb == "checked" and len(arguments) == 4:
+        _, entries = menu_entries(bus, arguments[1], arguments[2], with_properties=True)
+        states = [props.get("toggle-state", 0) for _, label, props in entries if label == arguments[3]]
+        if not states:
+            print(f"no menu entry {arguments[3]!r}", file=sys.stderr)
+            return 1
+        print(1 if int(states[0]) == 1 else 0)
+    elif verb == "icon" and len(arguments) == 4:
+        item = bus.get_object(arguments[1], arguments[2])
+        pixmaps = item.Get(ItemInterface, "IconPixmap", dbus_interface=PropertiesInterface)
+        for width, height, data in pixmaps:
+            write_png(int(width), int(height), bytes(data), arguments[3])
+            print(int(width), int(height))
+    elif verb == "tooltip" and len(arguments) == 3:
+        item = bus.get_object(arguments[1], arguments[2])
+        _, _, title, text = item.Get(ItemInterface, "ToolTip", dbus_interface=PropertiesInterface)
+        print(str(title))
+        if text:
+            print(str(text))
     elif verb == "click" and len(arguments) == 4:
         menu, entries = menu_entries(bus, arguments[1], arguments[2])
         ids = [entry_id for entry_id, label in entries if label == arguments[3]]

@@ -45,6 +45,8 @@ start_desktop() {
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # The user's settings (vov's choices): the test's own, never those of whoever runs it.
+    export XDG_CONFIG_HOME=$work/config
     start_window_manager "$DISPLAY"
 }
 

@@ -58,7 +58,7 @@ close_window
 click_icon 3
 wait_for 10 has_popup_menu || fail "no menu"
 sleep 0.5
-picture menu "200x110+$((ScreenWidth - 200))+$((ScreenHeight - 110))"
+picture menu "220x110+$((ScreenWidth - 220))+$((ScreenHeight - 110))"
 xdotool key Escape
 quit_vov "$first"
 
@@ -80,6 +80,30 @@ xdotool mousemove --window "$window" 180 8
 sleep 2.5  # the tooltip's delay
 picture old-readings "$ScreenWidth"x150+0+0
 quit_vov "$old"
+
+step "the temperature on the icon, fresh and old, enlarged three times"
+temperature=$work/temperature
+make_known_station "$temperature"
+mkdir -p "$XDG_CONFIG_HOME/vov"
+printf '[General]\nTemperatureOnIcon=true\n' >"$XDG_CONFIG_HOME/vov/vov.conf"
+start_vov "$temperature"
+wait_for 20 has_tray_icon || fail "the icon did not dock"
+xdotool mousemove 200 100
+sleep 1
+# The tray's right end, the icon in the middle of it.
+tray_part() {
+    read -r x y width height < <(frame_and_client "$panel")
+    import -window root "$work/screen.png" || fail "no screenshot"
+    convert "$work/screen.png" -crop "44x$((height + 8))+$((ScreenWidth - 44))+$((y - 8))" +repage -sample 300% "$work/$1.png"
+}
+tray_part fresh
+touch -d '-3 hours' "$temperature/VOV_$(date +%Y-%m).txt"
+sleep 2
+tray_part old
+convert "$work/fresh.png" "$work/old.png" -background '#5a7d9a' -splice 12x0 +append -strip \
+    "$pictures/temperature-on-icon.png" || fail "cannot write temperature-on-icon"
+echo "   $pictures/temperature-on-icon.png: $(identify -format '%wx%h' "$pictures/temperature-on-icon.png")"
+quit_vov "$temperature"
 
 step "the day window, Journée, on a screen of its own, taller"
 Xvfb -displayfd 3 -screen 0 520x620x24 -nolisten tcp -noreset 3>"$work/day.display" 2>"$work/day.log" &

@@ -29,6 +29,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_desktop.sh"
 
 begun=$(now_ms)
 start_wine_desktop
+# The prefix is kept between runs: VOV's choices of an earlier one start from nothing.
+"$wine" reg delete 'HKCU\Software\vov' /f >/dev/null 2>&1
 echo "   Wine's prefix and desktop ready after $(($(now_ms) - begun)) ms"
 
 # start_in FOLDER NAME: vov.exe started in FOLDER, its output in $work/NAME.out; sets pid.
@@ -306,6 +308,94 @@ wait_for 30 stopped_said || fail "no 'Relevés interrompus' after the wake-up's 
 choose_menu_item vov.exe lower
 ended_with "$sleeper" asleep 0
 
+# --- the temperature on the icon ---------------------------------------------------------------
+# ink_pixels PNG RRGGBB: how many pixels of the icon's square in the screenshot are of about
+# that colour (the digits'); shows_digits RRGGBB: the icon shows digits of that colour, and
+# no sun.
+ink_pixels() {
+    local r=$((16#${2:0:2})) g=$((16#${2:2:2})) b=$((16#${2:4:2}))
+    convert "$1" -crop "${icon_size}x${icon_size}+$((icon_x - icon_size / 2))+$((icon_y - icon_size / 2))" +repage \
+        -depth 8 txt:- | awk -F'[(),]' -v r=$r -v g=$g -v b=$b 'function d(x, y) { return x > y ? x - y : y - x }
+            NR > 1 && d($3, r) <= 24 && d($4, g) <= 24 && d($5, b) <= 24 { ++ink } END { print ink + 0 }'
+}
+shows_digits() {
+    import -window root "$work/icon.png" && (($(sun_pixels "$work/icon.png") == 0)) &&
+        (($(ink_pixels "$work/icon.png" "$1") > 10))
+}
+what_it_shows() {
+    import -window root "$work/icon.png" &&
+        echo "sun $(sun_pixels "$work/icon.png"), black $(ink_pixels "$work/icon.png" 000000)," \
+            "white $(ink_pixels "$work/icon.png" FFFFFF) pixels"
+}
+# icon_shot NAME: the icon's square of the notification area, as NAME.png.
+icon_shot() {
+    import -window root "$work/desktop.png" &&
+        convert "$work/desktop.png" -crop "${icon_size}x${icon_size}+$((icon_x - icon_size / 2))+$((icon_y - icon_size / 2))" \
+            +repage "$shots/$1.png"
+}
+# choose_temperature: the icon's menu, and its item above Quitter: with no item under the
+# pointer, Up goes to the last item and Up again to the one above.
+choose_temperature() {
+    click_icon 3
+    wait_for 10 has_menu vov.exe || fail "a right click opened no menu; the windows: $(probe windows)"
+    xdotool key Up Up Return
+    wait_for 10 no_menu || fail "the menu stayed open"
+}
+no_menu() { ! has_menu vov.exe; }
+hint_is() { [ "$(probe tooltips)" = "$(printf '%b' "$1")" ]; }
+show_hint() { xdotool mousemove "$icon_x" $((icon_y - icon_size)) sleep 0.2 mousemove "$icon_x" "$icon_y"; }
+remembered() { "$wine" reg query 'HKCU\Software\vov\vov' /v TemperatureOnIcon 2>/dev/null | grep -q "REG_SZ *$1"; }
+
+# Wine's taskbar is white: the test sets Windows' light taskbar theme, whose digits are dark.
+step "Température sur l'icône from the menu: the notification area shows the temperature, dark on the light taskbar theme"
+probe taskbar-theme light || fail "cannot set the taskbar's theme"
+temperature=$work/temperature
+make_station "$temperature"
+printf '123456\r\n' >"$temperature/ConfigConsole.txt"
+start_in "$temperature" temperature
+wait_for 30 has_sun || fail "no sun: $(cat "$work/temperature.out")"
+choose_temperature
+wait_for 20 shows_digits 000000 || fail "no dark digits once chosen: $(what_it_shows)"
+icon_shot wine-temperature
+remembered true || fail "the choice is not in the registry: $("$wine" reg query 'HKCU\Software\vov\vov' 2>&1)"
+show_hint
+wait_for 10 hint_is 'Station météo\n21.37°C à 14h35' || fail "the icon's hint is '$(probe tooltips)'"
+
+step "a new record changes the icon"
+icon_changed() {
+    icon_shot wine-temperature-record &&
+        [ "$(compare -metric AE "$shots/wine-temperature.png" "$shots/wine-temperature-record.png" null: 2>&1)" != 0 ]
+}
+add_record "$temperature" 14:40 -3.5 "0;0;1;1"
+wait_for 20 icon_changed || fail "the icon did not follow the new record: $(what_it_shows)"
+shows_digits 000000 || fail "no digits after the new record: $(what_it_shows)"
+show_hint
+wait_for 10 hint_is 'Station météo\n-3.5°C à 14h40' || fail "the icon's hint is '$(probe tooltips)'"
+
+step "the taskbar turns to the dark theme and back: the digits turn white (unseen on Wine's white bar), then dark"
+probe taskbar-theme dark || fail "cannot set the taskbar's theme"
+no_dark_digits() { import -window root "$work/icon.png" && (($(ink_pixels "$work/icon.png" 000000) == 0)); }
+wait_for 10 no_dark_digits || fail "the digits stayed dark: $(what_it_shows)"
+(($(sun_pixels "$work/icon.png") == 0)) || fail "the sun came back with the dark theme"
+probe taskbar-theme light || fail "cannot set the taskbar's theme"
+wait_for 10 shows_digits 000000 || fail "the digits did not turn dark again: $(what_it_shows)"
+
+step "after a restart the choice holds"
+choose_menu_item vov.exe lower
+ended_with "$pid" temperature 0
+wait_for 10 no_dark_digits || fail "the icon stayed after Quitter"
+start_in "$temperature" temperature
+wait_for 30 shows_digits 000000 || fail "no digits after a restart: $(what_it_shows); $(cat "$work/temperature.out")"
+
+step "unchecked, the sun comes back"
+choose_temperature
+wait_for 20 has_sun || fail "the sun did not come back: $(what_it_shows)"
+remembered false || fail "the choice off is not in the registry"
+show_hint
+wait_for 10 hint_is 'Station météo' || fail "the icon's hint is '$(probe tooltips)'"
+choose_menu_item vov.exe lower
+ended_with "$pid" temperature 0
+
 # --- at 200 % -------------------------------------------------------------------------------
 step "at 200 % (192 dpi) the window doubles its size, crisp, at its place"
 kill "$notepad"
@@ -334,5 +424,14 @@ convert "$shots/wine-window-200.png" -roll -1-1 -sample 50% "$work/window-200-ha
 mismatch=$(squares_mismatch "$work/window-200-halved.png" normal) || fail "at 200 %, odd pixels: $mismatch"
 choose_menu_item vov.exe lower
 ended_with "$pid" scaled 0
+
+step "at 200 % the temperature on the icon is drawn for the notification area's pixels"
+"$wine" reg add 'HKCU\Software\vov\vov' /v TemperatureOnIcon /t REG_SZ /d true /f >/dev/null 2>&1 ||
+    fail "cannot choose the temperature in the registry"
+start_in "$scaled" scaled-temperature
+wait_for 30 shows_digits 000000 || fail "no digits at 200 %: $(what_it_shows); $(cat "$work/scaled-temperature.out")"
+icon_shot wine-temperature-200
+choose_menu_item vov.exe lower
+ended_with "$pid" scaled-temperature 0
 
 echo "   the test took $(($(now_ms) - begun)) ms"

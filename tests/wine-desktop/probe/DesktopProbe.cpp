@@ -31,6 +31,9 @@
 //                                 notification area's icons
 //   broadcast resume|time         tells every top-level window that the computer woke up
 //                                 (WM_POWERBROADCAST) or that the clock was set (WM_TIMECHANGE)
+//   taskbar-theme light|dark      sets the taskbar's theme as Windows' settings do (the
+//                                 current user's SystemUsesLightTheme) and tells every
+//                                 top-level window (WM_SETTINGCHANGE "ImmersiveColorSet")
 //   wait-pixel X Y TIMEOUT_MS [RRGGBB]
 //                                 prints "ready", then waits for the screen's pixel at X,Y to
 //                                 change, or to become RRGGBB: "changed UNIX_MS #RRGGBB"
@@ -356,6 +359,28 @@ int Taskbar()
     return 0;
 }
 
+int TaskbarTheme(bool light)
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                          nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        std::puts("cannot open the key");
+        return 1;
+    }
+    const DWORD value = light ? 1 : 0;
+    const LSTATUS set = ::RegSetValueExW(key, L"SystemUsesLightTheme", 0, REG_DWORD,
+                                         reinterpret_cast<const BYTE*>(&value), sizeof value);
+    ::RegCloseKey(key);
+    if (set != ERROR_SUCCESS) {
+        std::puts("cannot set the value");
+        return 1;
+    }
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"),
+                          SMTO_ABORTIFHUNG, 5000, &ignored);
+    return 0;
+}
+
 // Polls `changed` every 5 ms (fine enough, and light beside the program measured) until it
 // holds or TIMEOUT_MS have passed.
 template <typename Check> int Poll(long long timeoutMs, Check changed)
@@ -425,6 +450,7 @@ int Usage()
     std::fputs("usage: desktop_probe screen | window TITLE PROGRAM | menu PROGRAM | close TITLE PROGRAM | windows |\n"
                "       tooltips | balloons | balloon-click PROGRAM | description FILE | taskbar |\n"
                "       broadcast resume|time |\n"
+               "       taskbar-theme light|dark |\n"
                "       wait-pixel X Y TIMEOUT_MS [RRGGBB] | wait-painted TITLE PROGRAM DX DY RRGGBB TIMEOUT_MS\n",
                stderr);
     return 2;
@@ -461,6 +487,9 @@ int wmain(int argc, wchar_t* argv[])
         return Taskbar();
     if (command == L"broadcast" && argc == 3 && (argv[2] == std::wstring(L"resume") || argv[2] == std::wstring(L"time")))
         return Broadcast(argv[2]);
+    if (command == L"taskbar-theme" && argc == 3 &&
+        (argv[2] == std::wstring(L"light") || argv[2] == std::wstring(L"dark")))
+        return TaskbarTheme(argv[2] == std::wstring(L"light"));
     if (command == L"wait-pixel" && (argc == 5 || argc == 6))
         return WaitPixel(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10),
                          std::wcstoll(argv[4], nullptr, 10),
