@@ -163,12 +163,13 @@ wait_for_exit() {
     [ "$code" = timeout ] || unset "vov_pids[$1]"
 }
 
-# vov_window NAME: "FRAME_X FRAME_Y CLIENT_X CLIENT_Y CLIENT_WIDTH CLIENT_HEIGHT KIND" of the
-# window "VOV" of vov NAME if it shows on the desktop (KIND: xwayland or wayland).
+# vov_window NAME [TITLE]: "FRAME_X FRAME_Y CLIENT_X CLIENT_Y CLIENT_WIDTH CLIENT_HEIGHT KIND"
+# of the window TITLE ("VOV" unless told) of vov NAME if it shows on the desktop (KIND:
+# xwayland or wayland).
 vov_window() {
     shell_eval "(() => {
         const w = global.get_window_actors().map(a => a.meta_window).find(w =>
-            w.get_pid() === ${vov_pids[$1]} && w.get_title() === 'VOV' &&
+            w.get_pid() === ${vov_pids[$1]} && w.get_title() === '${2:-VOV}' &&
             !w.minimized && w.showing_on_its_workspace());
         if (!w)
             return '';
@@ -177,12 +178,12 @@ vov_window() {
         return [f.x, f.y, c.x, c.y, c.width, c.height, kind].join(' ');
     })()"
 }
-has_window() { [ -n "$(vov_window "$1")" ]; }
-has_no_window() { [ -z "$(vov_window "$1")" ]; }
+has_window() { [ -n "$(vov_window "$@")" ]; }  # has_window NAME [TITLE]
+has_no_window() { [ -z "$(vov_window "$@")" ]; }
 
-close_window() {  # close_window NAME: what the window's close button does
+close_window() {  # close_window NAME [TITLE]: what the window's close button does
     shell_eval "global.get_window_actors().map(a => a.meta_window)
-        .filter(w => w.get_pid() === ${vov_pids[$1]} && w.get_title() === 'VOV')
+        .filter(w => w.get_pid() === ${vov_pids[$1]} && w.get_title() === '${2:-VOV}')
         .forEach(w => w.delete(global.get_current_time()))" >/dev/null
 }
 
@@ -215,6 +216,19 @@ shoot_window() {
         fi
         sleep 0.1
     done
+}
+
+# shoot_client NAME TITLE PNG_NAME: the client area of vov NAME's window TITLE as
+# $work/shots/PNG_NAME.png.
+shoot_client() {
+    local x y width height
+    read -r _ _ x y width height _ < <(vov_window "$1" "$2") &&
+        dbus_call screenshot-area "$x" "$y" "$width" "$height" "$work/shots/$3.png" >/dev/null
+}
+# client_changed NAME TITLE BEFORE AFTER: the client area, shot as AFTER, differs from BEFORE.
+client_changed() {
+    shoot_client "$1" "$2" "$4" &&
+        ! compare -metric AE "$work/shots/$3.png" "$work/shots/$4.png" null: 2>/dev/null
 }
 
 # The tray item: registered NAME prints "BUS_NAME OBJECT_PATH ENTRY" of the item of vov NAME
@@ -367,6 +381,28 @@ inside() {
     choose Afficher
     wait_while_alive 20 tray has_window tray || fail "Afficher showed no window"
     check_placement tray
+
+    step "a record the logger appends while the window is shown shows in it"
+    sleep 0.5  # its first paint
+    shoot_client tray VOV gnome-live-before || fail "no screenshot of the window"
+    add_record "$work/tray" 14:45 -3.5 "0;0;1;1"
+    wait_while_alive 10 tray client_changed tray VOV gnome-live-before gnome-live-after ||
+        fail "the shown window did not follow the new record"
+
+    step "Journée opens the day window, which follows a record appended while it is shown"
+    choose Journée
+    wait_while_alive 20 tray has_window tray Journée || fail "Journée showed no window"
+    read -r frame_x frame_y _ _ day_width day_height kind < <(vov_window tray Journée)
+    indent <<<"day window frame at $frame_x,$frame_y, client area $day_width x $day_height, through $kind"
+    ((frame_x >= 0 && frame_x + day_width <= ScreenWidth && frame_y >= 0 && frame_y + day_height <= ScreenHeight)) ||
+        fail "the day window is not on the screen"
+    sleep 0.5  # its first paint
+    shoot_client tray Journée gnome-day || fail "no screenshot of the day window"
+    add_record "$work/tray" 14:50 31.5 "0;0;1;1"
+    wait_while_alive 10 tray client_changed tray Journée gnome-day gnome-day-appended ||
+        fail "the day window did not follow the new record"
+    close_window tray Journée
+    wait_while_alive 20 tray has_no_window tray Journée || fail "closing did not hide the day window"
 
     step "Quitter ends vov with code 0 and takes its item out of the tray"
     choose Quitter

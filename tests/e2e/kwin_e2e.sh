@@ -99,12 +99,13 @@ kwin_script() {
     return $found
 }
 
-# vov_window: "KIND FRAME_X FRAME_Y FRAME_W FRAME_H X11_ID NO_BORDER CLIENT_SIDE" of the
-# shown window titled VOV, KIND x11 or wayland; nothing when there is none.
+# vov_window [CAPTION]: "KIND FRAME_X FRAME_Y FRAME_W FRAME_H X11_ID NO_BORDER CLIENT_SIDE" of
+# the shown window titled CAPTION (VOV unless told), KIND x11 or wayland; nothing when there
+# is none.
 vov_window() {
     kwin_script '
         for (const w of (workspace.windowList ? workspace.windowList() : workspace.clientList())) {
-            if (w.caption !== "VOV" || w.minimized || w.hidden)
+            if (w.caption !== "'"${1:-VOV}"'" || w.minimized || w.hidden)
                 continue;
             const f = w.frameGeometry;
             report([w.windowId ? "x11" : "wayland", f.x, f.y, f.width, f.height, w.windowId,
@@ -112,13 +113,13 @@ vov_window() {
         }'
 }
 
-has_vov_window() { [ -n "$(vov_window)" ]; }
+has_vov_window() { [ -n "$(vov_window "$@")" ]; }  # has_vov_window [CAPTION]
 no_vov_window() { vov_window >"$work/no_window.out" && [ ! -s "$work/no_window.out" ]; }
 
-close_vov_window() {  # as the close button of the title bar does
+close_vov_window() {  # close_vov_window [CAPTION]: as the close button of the title bar does
     kwin_script '
         for (const w of (workspace.windowList ? workspace.windowList() : workspace.clientList()))
-            if (w.caption === "VOV")
+            if (w.caption === "'"${1:-VOV}"'")
                 w.closeWindow();' >/dev/null
 }
 
@@ -301,6 +302,41 @@ sni click "$item_name" "$item_path" Afficher || fail "cannot click Afficher"
 wait_for 20 has_vov_window || fail "Afficher showed no window; vov said: $(vov_said)"
 read -r _ fx fy _ < <(vov_window)
 [ "$fx,$fy" = "$WindowX,$WindowY" ] || fail "Afficher showed the window at $fx,$fy"
+
+# captured_changes CAPTION BEFORE_PNG AFTER_PNG: the window titled CAPTION, captured as
+# AFTER_PNG, differs from BEFORE_PNG.
+captured_changes() {
+    local fx fy fw fh
+    read -r _ fx fy fw fh _ < <(vov_window "$1") && capture "$fx" "$fy" "$fw" "$fh" "$3" &&
+        ! compare -metric AE "$2" "$3" null: 2>/dev/null
+}
+# capture_window CAPTION PNG
+capture_window() {
+    local fx fy fw fh
+    read -r _ fx fy fw fh _ < <(vov_window "$1") && capture "$fx" "$fy" "$fw" "$fh" "$2"
+}
+
+step "a record the logger appends while the window is shown shows in it"
+capture_window VOV "$shots/kwin-live-before.png" || fail "no screenshot of the window"
+add_record "$folder" 14:40 -3.5 "0;0;1;1"
+wait_for 10 captured_changes VOV "$shots/kwin-live-before.png" "$shots/kwin-live-after.png" ||
+    fail "the shown window did not follow the new record; vov said: $(vov_said)"
+
+step "Journée opens the day window, which follows a record appended while it is shown"
+sni click "$item_name" "$item_path" Journée || fail "cannot click Journée"
+wait_for 20 has_vov_window Journée || fail "Journée showed no window; vov said: $(vov_said)"
+read -r kind fx fy fw fh _ < <(vov_window Journée)
+echo "   day window: $kind, frame at $fx,$fy size ${fw}x$fh"
+((fx + fw <= ScreenWidth && fy >= 0 && fy + fh <= ScreenHeight)) ||
+    fail "the day window at $fx,$fy, ${fw}x$fh, is not on the screen"
+sleep 0.5  # its first paint
+capture_window Journée "$shots/kwin-day.png" || fail "no screenshot of the day window"
+add_record "$folder" 14:45 31.5 "0;0;1;1"
+wait_for 10 captured_changes Journée "$shots/kwin-day.png" "$shots/kwin-day-appended.png" ||
+    fail "the day window did not follow the new record; vov said: $(vov_said)"
+close_vov_window Journée
+wait_for 20 not has_vov_window Journée || fail "closing did not hide the day window"
+vov_alive
 
 step "Quitter ends vov with code 0 and takes its item from the panel"
 sni click "$item_name" "$item_path" Quitter || fail "cannot click Quitter"

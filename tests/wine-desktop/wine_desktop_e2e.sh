@@ -127,6 +127,30 @@ sleep 0.3  # the first paint
 client_shot wine-window
 mismatch=$(squares_mismatch "$shots/wine-window.png" normal) || fail "$mismatch"
 
+step "a record written while the window is shown shows in it, without a click"
+add_record "$station" 14:38 -3.5 "1;1;0;0"
+shows_swapped() { client_shot wine-window-live && squares_mismatch "$shots/wine-window-live.png" swapped >/dev/null; }
+wait_for 10 shows_swapped || fail "the shown window did not follow the record: $(squares_mismatch "$shots/wine-window-live.png" swapped)"
+
+# The day window's title is not ASCII: the probe is given it in UTF-8, whatever the locale.
+has_day() { LC_ALL=C.UTF-8 has_window Journée; }
+no_day() { ! has_day; }
+read_day() { LC_ALL=C.UTF-8 read_window Journée; }
+day_changed() { client_shot wine-day-appended && ! compare -metric AE "$shots/wine-day.png" "$shots/wine-day-appended.png" null: 2>/dev/null; }
+
+step "J in the window opens the day window, on the screen, which follows a record written while it is shown"
+xdotool key j
+wait_for 10 has_day || fail "J opened no day window: $(probe windows)"
+read_day || fail "the day window went"
+echo "   day window frame at $frame_left,$frame_top-$frame_right,$frame_bottom, client area $client_width x $client_height"
+((frame_left >= 0 && frame_right <= DesktopWidth && frame_top >= 0)) || fail "the day window is not on the screen"
+sleep 0.5  # its first paint
+client_shot wine-day
+add_record "$station" 14:39 31.5 "1;1;0;0"
+wait_for 10 day_changed || fail "the day window did not follow the record"
+xdotool key Escape
+wait_for 10 no_day || fail "Escape did not close the day window"
+
 # --- a logger holding the log open ----------------------------------------------------------
 step "a logger holds the log open for writing, shared as Windows loggers share it; vov reads it, the logger never waits"
 log=$station/VOV_$(date +%Y-%m).txt
@@ -197,6 +221,14 @@ wait_for 10 has_window VOV || fail "Afficher showed no window"
 read_window VOV
 [ "$frame_left $frame_top $foreground" = "$((DesktopWidth - 235)) 5 yes" ] ||
     fail "Afficher: the window at $frame_left,$frame_top, with the keyboard: $foreground"
+
+step "the menu's Journée shows the day window"
+click_icon 3
+wait_for 10 has_menu vov.exe || fail "a right click opened no menu; the windows: $(probe windows)"
+xdotool key Down Down Return   # with no item under the pointer: the first item, then the second
+wait_for 10 has_day || fail "Journée showed no day window: $(probe windows)"
+LC_ALL=C.UTF-8 probe close Journée vov.exe >/dev/null
+wait_for 10 no_day || fail "the day window did not close"
 
 step "the menu's Quitter ends vov with 0 and takes the icon away"
 choose_menu_item vov.exe lower
