@@ -13,35 +13,10 @@ guarded=$(realpath "$1")
 unguarded=$(realpath "$2")
 sample_log=$(realpath "$3")
 readonly Rounds=30 Calls=1000
-work=$(mktemp -d)
-declare -a background=()
+bench_name="atspi-cost"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "atspi-cost: $*" >&2; exit 1; }
-
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON AT_SPI_BUS_ADDRESS
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_x_server
 # A session bus of its own, through which Qt and the client find the accessibility bus; what
 # it and the services it starts say goes to a log.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 \
@@ -50,14 +25,7 @@ background+=($!)
 wait_for 20 test -s "$work/bus.address" || fail "the session bus did not start: $(cat "$work/bus.log")"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
 export DBUS_SESSION_BUS_ADDRESS
-openbox --sm-disable >/dev/null 2>&1 &
-background+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >/dev/null 2>&1 &
-background+=($!)
-wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
-panel=$(xdotool search --name '^panel$' | head -n 1)
+start_panel
 
 # The session bus starts at-spi2-core's bus launcher when asked for the accessibility bus;
 # accessibility is turned on before the programs start, as a desktop's setting does.

@@ -11,45 +11,15 @@ set -uo pipefail
 vov=$(realpath "$1")
 probe=$(realpath "$2")
 readonly Rounds=9 Appended=200 Records=20 IdleSeconds=10
-work=$(mktemp -d)
-declare -a background=()
-
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "day bench: $*" >&2; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
+bench_name="day bench"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 kib() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$1/status"; }
 switches() { awk '$1 == "voluntary_ctxt_switches:" { print $2 }' "/proc/$1/task/$1/status"; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >/dev/null 2>&1 &
-background+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >/dev/null 2>&1 &
-background+=($!)
-wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
-panel=$(xdotool search --name '^panel$' | head -n 1)
+start_x_server
+start_panel
 
 # The logs: a day of a logger writing every minute, stamped as loggers write them, up to
 # 14:30 on the 15th, after one older record; alone (1day), and at the end of 1 GB (1G).

@@ -16,49 +16,16 @@ vov=$(realpath "$1")
 minimal=$(realpath "$2")
 sample_log=$(realpath "$3")
 readonly Launches=9 Refreshes=1000 IdleSeconds=10
-work=$(mktemp -d)
-declare -a background=()
+bench_name="footprint"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-cleanup() {
-    local pid
-    for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "footprint: $*" >&2; exit 1; }
-
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_x_server
 # vov's settings: without the temperature on the icon, but where it is asked for.
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 temperature_on=(env XDG_CONFIG_HOME="$work/config-temperature")
 mkdir -p "$work/config-temperature/vov"
 printf '[General]\nTemperatureOnIcon=true\n' >"$work/config-temperature/vov/vov.conf"
-openbox --sm-disable >/dev/null 2>&1 &
-background+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --transparent false >/dev/null 2>&1 &
-tray_pid=$!
-background+=($tray_pid)
-wait_for 20 xdotool search --name '^panel$' || fail "trayer did not start"
-panel=$(xdotool search --name '^panel$' | head -n 1)
+start_panel
 
 station=$work/station
 "$sample_log" --dir "$station" >/dev/null || fail "no sample log"

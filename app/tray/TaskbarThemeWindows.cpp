@@ -4,22 +4,9 @@
 
 #include <windows.h>
 
+#include "TopLevelMessages.h"
+
 namespace vov {
-
-namespace {
-
-const wchar_t* const WindowClass = L"VovTaskbarTheme";
-
-LRESULT CALLBACK ThemeWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* watch = reinterpret_cast<TaskbarThemeWatch*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    const auto* area = reinterpret_cast<const wchar_t*>(lParam);
-    if (watch && message == WM_SETTINGCHANGE && area && std::wcscmp(area, L"ImmersiveColorSet") == 0)
-        emit watch->Changed();
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
 
 TaskbarTheme CurrentTaskbarTheme()
 {
@@ -34,30 +21,19 @@ TaskbarTheme CurrentTaskbarTheme()
 }
 
 struct TaskbarThemeWatch::Listener {
-    HWND Window = nullptr;
+    explicit Listener(TopLevelMessages::Handler handler) : Messages(std::move(handler)) {}
+    TopLevelMessages Messages;
 };
 
 TaskbarThemeWatch::TaskbarThemeWatch(QObject* parent)
-    : QObject(parent), Listening(std::make_unique<Listener>())
+    : QObject(parent), Listening(std::make_unique<Listener>([this](UINT message, WPARAM, LPARAM lParam) {
+          const auto* area = reinterpret_cast<const wchar_t*>(lParam);
+          if (message == WM_SETTINGCHANGE && area && std::wcscmp(area, L"ImmersiveColorSet") == 0)
+              emit Changed();
+      }))
 {
-    // Windows tells top-level windows only: a hidden one of our own, plain Win32, as a Qt
-    // window would cost its first window's setting up (Direct3D's adapter asked, under Wine
-    // a software renderer loaded) while VOV lives in the tray.
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ThemeWindowProcedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = WindowClass;
-    ::RegisterClassW(&windowClass);  // fails harmlessly once registered
-    Listening->Window = ::CreateWindowExW(0, WindowClass, L"VOV", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                          windowClass.hInstance, nullptr);
-    if (Listening->Window)
-        ::SetWindowLongPtrW(Listening->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TaskbarThemeWatch::~TaskbarThemeWatch()
-{
-    if (Listening->Window)
-        ::DestroyWindow(Listening->Window);
-}
+TaskbarThemeWatch::~TaskbarThemeWatch() = default;
 
 }  // namespace vov

@@ -100,8 +100,8 @@ probe() { "$wine" "$probe_exe" "$@"; }
 # frame as Windows 10 and later show it, and as Qt places it: without the resize borders,
 # invisible there on the left, right and bottom, which Wine draws), client_width,
 # client_height, client_x, client_y (the client area's top left), foreground (yes/no),
-# covered (how many windows above it overlap it) and covering (those windows); fails when
-# there is none.
+# covered (how many windows above it overlap it), covering (those windows) and keyboard
+# (yes/no: its thread's keyboard focus is in it); fails when there is none.
 read_window() {
     local out
     out=$(probe window "$1" "${2:-vov.exe}") || return 1
@@ -118,7 +118,7 @@ read_menu() {
 parse_window() {
     local out=$1 border
     read -r _ frame_left frame_top frame_right frame_bottom _ border _ client_width client_height _ client_x client_y \
-        _ foreground _ covered <<<"${out%%$'\n'*}"
+        _ foreground _ covered _ keyboard <<<"${out%%$'\n'*}"
     covering=$(tail -n +2 <<<"$out")
     frame_left=$((frame_left + border)) frame_right=$((frame_right - border)) frame_bottom=$((frame_bottom - border))
 }

@@ -69,7 +69,7 @@ check_window_at() {  # check_window_at SCALE
 }
 
 # in_front TITLE: the window has the keyboard and no window above it overlaps it.
-in_front() { read_window "$1" && [ "$foreground $covered" = "yes 0" ]; }
+in_front() { read_window "$1" && [ "$foreground $covered $keyboard" = "yes 0 yes" ]; }
 
 # A line of the log as add_record writes it, without its CR LF: what the logger appends.
 record_line() {  # record_line HH:MM TEMPERATURE "RECEP1;TRANS1;RECEP2;TRANS2"
@@ -138,9 +138,9 @@ no_day() { ! has_day; }
 read_day() { LC_ALL=C.UTF-8 read_window Journée; }
 day_changed() { client_shot wine-day-appended && ! compare -metric AE "$shots/wine-day.png" "$shots/wine-day-appended.png" null: 2>/dev/null; }
 
-step "J in the window opens the day window, on the screen, which follows a record written while it is shown"
-xdotool key j
-wait_for 10 has_day || fail "J opened no day window: $(probe windows)"
+step "a click in the window opens the day window, on the screen, which follows a record written while it is shown"
+xdotool mousemove $((client_x + 60)) $((client_y + 40)) click 1
+wait_for 10 has_day || fail "a click in the window opened no day window: $(probe windows)"
 read_day || fail "the day window went"
 echo "   day window frame at $frame_left,$frame_top-$frame_right,$frame_bottom, client area $client_width x $client_height"
 ((frame_left >= 0 && frame_right <= DesktopWidth && frame_top >= 0)) || fail "the day window is not on the screen"
@@ -148,8 +148,8 @@ sleep 0.5  # its first paint
 client_shot wine-day
 add_record "$station" 14:39 31.5 "1;1;0;0"
 wait_for 10 day_changed || fail "the day window did not follow the record"
-xdotool key Escape
-wait_for 10 no_day || fail "Escape did not close the day window"
+LC_ALL=C.UTF-8 probe close Journée vov.exe >/dev/null
+wait_for 10 no_day || fail "the day window did not close"
 
 # --- a logger holding the log open ----------------------------------------------------------
 step "a logger holds the log open for writing, shared as Windows loggers share it; vov reads it, the logger never waits"
@@ -210,6 +210,14 @@ red=$(red_time_pixels "$shots/wine-window-fresh.png")
 ((red == 0)) || fail "the window was not read again: the time is still red ($red red pixels)"
 
 # --- the menu -------------------------------------------------------------------------------
+step "J in the window opens the day window, and Escape closes it"
+xdotool key j
+wait_for 10 has_day || fail "J opened no day window: $(probe windows)"
+read_day && [ "$foreground" = yes ] || fail "the day window does not have the keyboard"
+xdotool key Escape
+wait_for 10 no_day || fail "Escape did not close the day window"
+wait_for 10 in_front VOV || fail "VOV's window did not get the keyboard back: $(probe window VOV vov.exe)"
+
 step "the menu's Afficher shows the window"
 xdotool key Escape   # Escape closes (hides) the window
 wait_for 10 no_window VOV || fail "Escape did not close the window"

@@ -4,13 +4,13 @@
 //   screen                        "screen W H work L T R B dpi N"
 //   window TITLE PROGRAM          the visible top-level window called TITLE of a process
 //                                 running PROGRAM (vov.exe): "frame L T R B border N client
-//                                 W H at X Y foreground yes|no covered N": its window
-//                                 rectangle; the width of its resize borders at its
-//                                 resolution, which Windows 10 and later leave invisible on
-//                                 the left, right and bottom; its client area's size and top
-//                                 left; and the visible windows above it that overlap it
-//                                 (their titles on the next lines); status 1 when there is
-//                                 none
+//                                 W H at X Y foreground yes|no covered N keyboard yes|no":
+//                                 its window rectangle; the width of its resize borders at
+//                                 its resolution, which Windows 10 and later leave invisible
+//                                 on the left, right and bottom; its client area's size and
+//                                 top left; the visible windows above it that overlap it
+//                                 (their titles on the next lines); whether its thread's
+//                                 keyboard focus is in it; status 1 when there is none
 //   menu PROGRAM                  the same for the open popup menu of PROGRAM: its visible
 //                                 popup window without a caption
 //   close TITLE PROGRAM           closes that window as its title bar's close button does
@@ -203,9 +203,14 @@ int Describe(HWND window)
     }
     const UINT dpi = ::GetDpiForWindow(window);
     const int border = ::GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi) + ::GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
-    std::printf("frame %ld %ld %ld %ld border %d client %ld %ld at %ld %ld foreground %s covered %zu\n", frame.left,
-                frame.top, frame.right, frame.bottom, border, client.right, client.bottom, origin.x, origin.y,
-                ::GetForegroundWindow() == window ? "yes" : "no", covering.size());
+    // The keyboard: the window's thread's focus is the window or one of its children.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const bool keyboard = ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread) &&
+                          thread.hwndFocus && (thread.hwndFocus == window || ::IsChild(window, thread.hwndFocus));
+    std::printf("frame %ld %ld %ld %ld border %d client %ld %ld at %ld %ld foreground %s covered %zu keyboard %s\n",
+                frame.left, frame.top, frame.right, frame.bottom, border, client.right, client.bottom, origin.x,
+                origin.y, ::GetForegroundWindow() == window ? "yes" : "no", covering.size(), keyboard ? "yes" : "no");
     for (const std::wstring& other : covering)
         std::printf("  %s\n", Utf8(other).c_str());
     return 0;
