@@ -69,7 +69,10 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
 
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
     LoadLog();
-    ReadingsRead();
+    JudgeReadings();
+    // The temperature on the icon once the event loop runs: the first digits drawn load the
+    // fonts, which would hold back the icon's docking by a sixth of the launch.
+    QTimer::singleShot(0, this, [this] { Temperature->Show(Readings, Age); });
     hide();
 
     QTimer::singleShot(Services.NoTrayDelay, this, &TFormMeteo::ShowIfNoTray);
@@ -135,10 +138,15 @@ void TFormMeteo::FollowLog()
 
 void TFormMeteo::ReadingsRead()
 {
+    JudgeReadings();
+    Temperature->Show(Readings, Age);
+}
+
+void TFormMeteo::JudgeReadings()
+{
     // Also after a failed reading: readings that could not be renewed grow old all the same.
     Age = JudgeAge(LogLastWrite, Services.Now());
     ReadingGrid->ShowReadings(Readings, Age);
-    Temperature->Show(Readings, Age);
 }
 
 TrayTemperatureServices TFormMeteo::TemperatureServices()

@@ -90,6 +90,8 @@ private:
     void LoadLog();
     void FollowLog();
     void ReadingsRead();
+    // The age of the readings judged and the window's grid given them.
+    void JudgeReadings();
     TrayTemperatureServices TemperatureServices();
 
     FormServices Services;

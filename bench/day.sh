@@ -97,7 +97,8 @@ for ((round = 0; round < Rounds; ++round)); do
         wait_for 10 has_menu || fail "no menu"
         menu=$(popup_menu)
         read -r width height < <(xwininfo -id "$menu" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-        xdotool mousemove --window "$menu" $((width / 2)) $((height / 2))  # "Journée", the middle one of three
+        # "Journée", the second of four items: Afficher, Journée, Température sur l'icône, Quitter.
+        xdotool mousemove --window "$menu" $((width / 2)) $((height * 3 / 8))
         sleep 0.3
         days[$log]+="$(painted $DayX $DayY xdotool click 1) "
         stop

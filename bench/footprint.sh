@@ -15,7 +15,7 @@ set -uo pipefail
 vov=$(realpath "$1")
 minimal=$(realpath "$2")
 sample_log=$(realpath "$3")
-readonly Launches=9 Refreshes=1000 IdleSeconds=10
+readonly Launches=15 Refreshes=1000 IdleSeconds=10
 bench_name="footprint"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
@@ -68,10 +68,13 @@ stop() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Launch after launch, the two programs in turn.
+# Launch after launch, the programs in turn, in the reverse order every other round: the
+# machine's other work moves a launch by a quarter, and drifts.
 declare -A docks=()
 for ((i = 0; i < Launches; ++i)); do
-    for program in minimal vov temperature; do
+    order="minimal vov temperature"
+    ((i % 2)) && order="temperature vov minimal"
+    for program in $order; do
         case $program in
             minimal) launch "$minimal" vov-minimal-tray ;;
             vov) launch "$vov" vov ;;

@@ -356,6 +356,9 @@ TEST_F(FormTemperatureTest, ChosenTheIconFollowsEachChangeOfTheLogAndEachRefresh
     Choose(true);
     const auto form = Harness.Build();
     ASSERT_TRUE(form->Temperature->MenuItem()->isChecked());
+    // The sun first, for the tray to take the icon at once; the digits as the event loop runs.
+    EXPECT_TRUE(IsSun(form->TrayIcon->icon()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(Pixels(form->TrayIcon->icon(), 16),
               vov::DrawTemperatureIcon({QStringLiteral("21"), false}, 16, vov::TaskbarTheme::Unknown));
 
