@@ -3,30 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+
+#include "IconDigits.h"
 
 namespace vov {
 
 namespace {
 
-// Narrower digits would read as another typeface; wider ones would be smaller.
+// Narrower digits would lose their upright strokes; wider ones would be smaller.
 constexpr double MostCondensed = 0.7;
-
-QFont DigitsFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setWeight(QFont::Bold);
-    // Unhinted outlines grow in step with the size, so that the fitting below finds the largest.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The halo's width beyond the digits' outline: a pixel at 16, in step with the size.
 double HaloWidth(int pixels, TaskbarTheme theme)
@@ -34,18 +22,11 @@ double HaloWidth(int pixels, TaskbarTheme theme)
     return theme == TaskbarTheme::Unknown ? pixels / 16.0 : 0.0;
 }
 
-QPainterPath TextPath(const QString& text, int fontPixels)
-{
-    QPainterPath path;
-    path.addText(0, 0, DigitsFont(fontPixels), text);
-    return path;
-}
-
 // The text's outline at that size, condensed to fit `room` when it must; none when it fits
 // in no way.
-std::optional<QPainterPath> Fitted(const QString& text, int fontPixels, double room)
+std::optional<QPainterPath> Fitted(const QString& text, int emPixels, double room)
 {
-    QPainterPath path = TextPath(text, fontPixels);
+    QPainterPath path = IconDigitsPath(text, emPixels);
     const QRectF bounds = path.boundingRect();
     if (bounds.height() > room || bounds.width() * MostCondensed > room)
         return std::nullopt;
@@ -56,7 +37,7 @@ std::optional<QPainterPath> Fitted(const QString& text, int fontPixels, double r
 struct Placed {
     QPainterPath Digits;
     double Halo = 0;
-    int FontPixels = 0;
+    int EmPixels = 0;
 };
 
 // The digits at the largest size that fits, centred in the square at (0, 0).
@@ -68,7 +49,7 @@ Placed Place(const QString& text, int pixels, TaskbarTheme theme)
     if (text.isEmpty() || room <= 0)
         return placed;
     // Measured once at a large size, the outline's proportions give the size to start from.
-    const QRectF large = TextPath(text, 100).boundingRect();
+    const QRectF large = IconDigitsPath(text, 100).boundingRect();
     const double largest = std::min(room / large.height(), room / (large.width() * MostCondensed));
     int size = static_cast<int>(std::floor(100 * largest)) + 1;
     std::optional<QPainterPath> path;
@@ -88,7 +69,7 @@ Placed Place(const QString& text, int pixels, TaskbarTheme theme)
     const double baseline = std::clamp(std::round((pixels - bounds.height()) / 2 - bounds.top()),
                                        placed.Halo - bounds.top(), pixels - placed.Halo - bounds.bottom());
     placed.Digits = path->translated(left, baseline);
-    placed.FontPixels = size;
+    placed.EmPixels = size;
     return placed;
 }
 
@@ -120,7 +101,7 @@ TemperatureLayout LayOutTemperature(const QString& text, int pixels, TaskbarThem
         return {};
     const QRectF ink =
         placed.Halo > 0 ? HaloPath(placed.Digits, placed.Halo).boundingRect() : placed.Digits.boundingRect();
-    return {ink, placed.FontPixels};
+    return {ink, placed.EmPixels};
 }
 
 void PaintTemperature(QPainter& painter, const QRect& square, const TemperatureFace& face, TaskbarTheme theme)

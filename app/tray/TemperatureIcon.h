@@ -36,12 +36,12 @@ struct IconInk {
 };
 IconInk InkFor(TaskbarTheme theme, bool old);
 
-// Where the digits and their halo lie, drawn into a square of `pixels` device pixels at
-// (0, 0), and the font's pixel size: the largest at which the text fits, condensed
-// sideways no further than to four fifths.
+// Where the digits (IconDigitsPath) and their halo lie, drawn into a square of `pixels`
+// device pixels at (0, 0), and the digits' em in pixels: the largest at which the text
+// fits, condensed sideways no further than to seven tenths.
 struct TemperatureLayout {
     QRectF Ink;
-    int FontPixels = 0;
+    int EmPixels = 0;
 };
 TemperatureLayout LayOutTemperature(const QString& text, int pixels, TaskbarTheme theme);
 
