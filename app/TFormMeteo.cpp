@@ -70,8 +70,8 @@ TFormMeteo::TFormMeteo(FormServices services) : QWidget(nullptr), Services(std::
     StationId = ReadStationId(Services.Folder, Services.AskStationId);
     LoadLog();
     JudgeReadings();
-    // The temperature on the icon once the event loop runs: the first digits drawn load the
-    // fonts, which would hold back the icon's docking by a sixth of the launch.
+    // The temperature on the icon once the event loop runs: the tray takes the sun at once,
+    // and drawing the digits before would hold back the icon's docking.
     QTimer::singleShot(0, this, [this] { Temperature->Show(Readings, Age); });
     hide();
 

@@ -1,6 +1,5 @@
 #include "IconDigits.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include <QPainterPathStroker>
@@ -10,7 +9,7 @@ namespace vov {
 
 namespace {
 
-// In em: a digit's height and width from stroke centre to stroke centre, the stroke's width,
+// In em: the stroke's width, a digit's height and width from stroke centre to stroke centre,
 // the room between two characters.
 constexpr double Stroke = 0.16;
 constexpr double Height = 0.72 - Stroke;
